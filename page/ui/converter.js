@@ -1,0 +1,4 @@
+// (placeholder) reference tables and unit converter
+function initTables() {}
+function initConv() {}
+function tconv(v, f, t) { void f; void t; return v; }

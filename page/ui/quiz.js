@@ -1,0 +1,5 @@
+// (placeholder) quiz
+const QG = [];
+let QZ = [];
+function newQuiz() {}
+function initQuiz() {}

@@ -1,0 +1,3 @@
+// (placeholder) counter, rounding tool, calculator
+function initSF() {}
+function initCalc() {}
