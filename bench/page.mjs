@@ -1,0 +1,84 @@
+// Page figures in headless Chromium, measured side by side in one run:
+//  - the page's size in bytes;
+//  - the UI script's own start-up: from its first statement (the source capture)
+//    to the publication of the script hook, with every first output computed;
+//  - the load event of the page against the same document with its two scripts
+//    removed (median ratio);
+//  - one keystroke's recompute in the counter, the calculator and the converter.
+// Usage: node bench/page.mjs [page.html]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launchBrowser, PAGE_PATH } from '../tests/browser/harness.mjs';
+
+const pagePath = process.argv[2] || PAGE_PATH;
+const LOADS = 30;
+const KEYS = 1000;
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
+
+const html = fs.readFileSync(pagePath, 'utf8');
+const bare = html.replace(/<script>[\s\S]*?<\/script>\n?/g, '');
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vql-bench-'));
+const barePath = path.join(tmp, 'bare.html');
+fs.writeFileSync(barePath, bare);
+
+const browser = await launchBrowser();
+const context = await browser.newContext();
+// Time stamps taken by setters on the two globals the UI script assigns first and
+// last; the page itself is not changed.
+await context.addInitScript(() => {
+  let src; let cu;
+  Object.defineProperty(window, '__SRC__', { configurable: true, get: () => src, set: (v) => { window.__t0 = performance.now(); src = v; } });
+  Object.defineProperty(window, 'CU', { configurable: true, get: () => cu, set: (v) => { window.__t1 = performance.now(); cu = v; } });
+});
+const page = await context.newPage();
+
+async function loadTime(url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { load: nav.loadEventStart, startup: window.__t1 - window.__t0 };
+  });
+}
+
+const fullUrl = pathToFileURL(pagePath).href;
+const bareUrl = pathToFileURL(barePath).href;
+const startups = []; const ratios = []; const fullLoads = []; const bareLoads = [];
+await loadTime(fullUrl); await loadTime(bareUrl); // warm-up
+for (let i = 0; i < LOADS; i++) {
+  const a = await loadTime(fullUrl);
+  const b = await loadTime(bareUrl);
+  startups.push(a.startup); fullLoads.push(a.load); bareLoads.push(b.load); ratios.push(a.load / b.load);
+}
+
+await page.goto(fullUrl);
+async function keystrokes(id, values) {
+  return page.evaluate(({ id, values, n }) => {
+    const el = document.getElementById(id);
+    const times = [];
+    for (let i = 0; i < n; i++) {
+      el.value = values[i % values.length];
+      const t = performance.now();
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+      times.push(performance.now() - t);
+    }
+    times.sort((a, b) => a - b);
+    return times[times.length >> 1];
+  }, { id, values, n: KEYS });
+}
+const counter = await keystrokes('sfIn', ['0.004050', '1200', '1.20e3', '6.022e23', '2.0 × 10⁻³', '100.0']);
+const calc = await keystrokes('aIn', ['12.11', '4.56', '1200', '0.0450', '3.14159', '99.5']);
+const conv = await keystrokes('uv', ['1', '2.5', '1e6', '0.0005', '-40', '999999.99996']);
+await browser.close();
+
+const row = (name, value, target) => console.log(`${name.padEnd(44)} ${String(value).padStart(14)}   ${target}`);
+console.log('Page (headless Chromium)');
+row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 61440');
+row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
+row(`load event: page / no scripts, median ratio`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
+row(`counter keystroke, median of ${KEYS} (ms)`, counter.toFixed(4), 'target ≤ 0.3');
+row(`calculator keystroke, median of ${KEYS} (ms)`, calc.toFixed(4), 'target ≤ 0.3');
+row(`converter keystroke, median of ${KEYS} (ms)`, conv.toFixed(4), 'target ≤ 0.3');
+fs.rmSync(tmp, { recursive: true, force: true });

@@ -1,0 +1,158 @@
+// A seeded storm of user events over the whole page: typing into every text field,
+// the operator and unit lists, the rounding count, tab clicks, fragment changes
+// (hostile ones included) and quiz clicks. After every event the page must show no
+// injected element, no script run from typed text, and no output holding "NaN",
+// "Infinity" or "undefined"; the harness fails the run on any console or page error.
+//
+// VQL_FUZZ_SEED and VQL_FUZZ_EVENTS repeat or lengthen a run.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage } from '../browser/harness.mjs';
+
+const SEED = Number(process.env.VQL_FUZZ_SEED || 20261216);
+const EVENTS = Number(process.env.VQL_FUZZ_EVENTS || 12000);
+const CHUNK = 1000;
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Runs inside the page. State (the generator, the event log) lives on window so a
+// run can go on across several evaluate calls.
+async function storm({ seed, count, first }) {
+  if (first) {
+    let a = seed >>> 0;
+    window.__fz = {
+      log: [],
+      rand() {
+        a = (a + 0x6d2b79f5) >>> 0;
+        let t = a;
+        t = Math.imul(t ^ (t >>> 15), t | 1);
+        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+      },
+    };
+    window.__fuzzHit = 0;
+  }
+  const fz = window.__fz;
+  const rand = () => fz.rand();
+  const pick = (list) => list[Math.floor(rand() * list.length)];
+  const q = (sel) => document.querySelector(sel);
+  const qa = (sel) => Array.from(document.querySelectorAll(sel));
+
+  const HOSTILE = [
+    '<img src=x onerror="window.__fuzzHit=1">',
+    '"><svg onload="window.__fuzzHit=2">',
+    '<script>window.__fuzzHit=3</script>',
+    '&lt;b&gt;bold&lt;/b&gt;', '&amp;', '&#60;i&#62;', "'\"><b>x</b>",
+    '<iframe src="javascript:window.__fuzzHit=4">', 'javascript:alert(1)',
+    '1<sup>2</sup>', '${1+1}', '__proto__', 'constructor',
+  ];
+  const NUMBERS = [
+    '0.004050', '1200', '1200.', '1.20e3', '20.05', '0.000340', '100.0', '6.022e23',
+    '2.0 × 10⁻³', '−4.50', '–4.50', '1,234', '1,234,567', '6 020 000', '.5', '5.', '-.5',
+    '1e400', '-1e400', '1e-400', '1e308', '-1e308', '1.7976931348623157e308', '5e-324',
+    'Infinity', '-Infinity', 'NaN', '0', '-0', '0.00', '0e5', '9.995', '99.96', '-2.5',
+    '1e-101', '1e-150', '9'.repeat(120), '0.' + '0'.repeat(110) + '1', '1'.repeat(400),
+    '1.2×10^3×10^2', '10^3', '1e', '', ' ', '\u00a0', '1.2e3.5', '0x10', '1 000', '273.15',
+    '-273.15', '-459.67', '-459.68', '-300', '999999.99996', '0.001', '1e6',
+    '123456789012.34', '999999999999.4',
+  ];
+  const ALPHABET = '0123456789+-.,eExX×·^⁻⁰¹²³⁴⁵⁶⁷⁸⁹−– \u00a0\u202f\u3000abcI<>&"\'/=;%#';
+  function randomText() {
+    switch (Math.floor(rand() * 5)) {
+      case 0: return pick(NUMBERS);
+      case 1: return pick(HOSTILE);
+      case 2: return pick(NUMBERS) + pick(HOSTILE);
+      case 3: return pick(NUMBERS) + pick(['', ' ', 'e', '0', '5', ',']) + pick(NUMBERS);
+      default: {
+        let s = '';
+        const n = Math.floor(rand() * 24);
+        for (let i = 0; i < n; i++) s += pick(ALPHABET);
+        return s;
+      }
+    }
+  }
+  const FRAGMENTS = ['#const', '#units', '#sf', '#calc', '#sci', '#quiz', '#Quiz', '#pane-sf',
+    '#nothing', '#', '#%73ci', '#%E0%A4%A', '#units%20select', '#[', '#%', '#"]', '#<img src=x onerror=window.__fuzzHit=5>',
+    '#constructor', '#__proto__', '#quiz%00', '#%F0%9F%98%80'];
+  const RN = ['', '0', '1', '2', '3', '7', '12', '13', '-1', '2.5', '1e1', '99', '1e400'];
+
+  function setText(id, text) {
+    const el = q('#' + id);
+    el.value = text;
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  function chooseOption(id, events) {
+    const el = q('#' + id);
+    if (!el.options.length) return 'empty list';
+    el.selectedIndex = Math.floor(rand() * el.options.length);
+    for (const type of events) el.dispatchEvent(new Event(type, { bubbles: true }));
+    return el.value;
+  }
+  const scriptCount = qa('script').length;
+
+  function check() {
+    if (window.__fuzzHit) return `script from typed text ran (${window.__fuzzHit})`;
+    const foreign = qa('img, svg, iframe, object, embed, a, form, input:not([id]), link, style + style');
+    if (foreign.length) return `injected element <${foreign[0].tagName.toLowerCase()}>`;
+    if (qa('script').length !== scriptCount) return 'a script element was added';
+    for (const el of qa('main *')) {
+      for (const attr of el.attributes) {
+        if (/^on/i.test(attr.name)) return `event attribute ${attr.name} on <${el.tagName.toLowerCase()}>`;
+      }
+    }
+    for (const id of ['sfOut', 'rOut', 'calcOut', 'uOut', 'quizBody', 'cT', 'vT']) {
+      const el = q('#' + id);
+      if (!el) return `output ${id} is missing`;
+      const m = /NaN|Infinity|undefined/.exec(el.textContent);
+      if (m) return `output ${id} shows "${m[0]}": ${el.textContent.slice(0, 200)}`;
+    }
+    return '';
+  }
+
+  for (let i = 0; i < count; i++) {
+    const kind = Math.floor(rand() * 12);
+    let what;
+    switch (kind) {
+      case 0: case 1: { const id = pick(['sfIn', 'rIn', 'aIn', 'bIn', 'uv']); const t = randomText(); setText(id, t); what = `type ${id} ${JSON.stringify(t.slice(0, 80))}`; break; }
+      case 2: { const t = pick(RN); setText('rN', t); what = `type rN ${JSON.stringify(t)}`; break; }
+      case 3: { what = `op ${chooseOption('op', ['input', 'change'])}`; break; }
+      case 4: { what = `quantity ${chooseOption('uc', ['input', 'change'])}`; break; }
+      case 5: { const id = pick(['uf', 'ut']); what = `${id} ${chooseOption(id, ['input', 'change'])}`; break; }
+      case 6: { const b = pick(qa('.tab')); b.click(); what = `tab ${b.dataset.tab}`; break; }
+      case 7: {
+        const f = rand() < 0.7 ? pick(FRAGMENTS) : '#' + randomText();
+        location.hash = f;
+        await new Promise((r) => setTimeout(r, 0));
+        what = `fragment ${JSON.stringify(f.slice(0, 80))}`;
+        break;
+      }
+      case 8: case 9: {
+        const buttons = qa('#quizBody button:not(:disabled)');
+        if (buttons.length && rand() < 0.9) { const b = pick(buttons); b.click(); what = `quiz ${b.textContent.slice(0, 40)}`; }
+        else { q('#quizNew').click(); what = 'new quiz'; }
+        break;
+      }
+      case 10: { const b = pick(qa('.ex button')); b.click(); what = `example ${b.dataset.n}`; break; }
+      default: { const b = pick([q('#dlBtn'), q('main'), q('footer')]); b.click(); what = `click ${b.id || b.tagName}`; }
+    }
+    fz.log.push(what);
+    if (fz.log.length > 12) fz.log.shift();
+    const problem = check();
+    if (problem) return { ok: false, problem, last: fz.log.slice() };
+  }
+  return { ok: true };
+}
+
+test('a seeded storm of events leaves the page sound', async () => {
+  const { page, close } = await openPage(browser);
+  for (let done = 0; done < EVENTS; done += CHUNK) {
+    const count = Math.min(CHUNK, EVENTS - done);
+    const r = await page.evaluate(storm, { seed: SEED, count, first: done === 0 });
+    assert.ok(r.ok, `seed ${SEED}, within events ${done}..${done + count}: ${r.problem}\nlast events:\n  ${(r.last || []).join('\n  ')}`);
+  }
+  // The quiz was reached and played.
+  assert.ok(await page.evaluate(() => Array.isArray(window.CU._t.QG) && window.CU._t.QG.length === 3));
+  await close();
+});
