@@ -1,4 +1,122 @@
-// (placeholder) reference tables and unit converter
-function initTables() {}
-function initConv() {}
-function tconv(v, f, t) { void f; void t; return v; }
+// Reference tables and unit converter.
+//
+// The constants and conversion tables are filled once at load from the data
+// script's CONST and CONV; their fields are the page's own markup and go in as
+// they stand, so the sub and sup elements in them take effect.
+//
+// The converter turns a typed value in one unit into another unit of the same
+// quantity: through one factor per unit (its size in the quantity's base unit), or,
+// for temperatures, by formula through the kelvin. Whatever is typed, only fmt of
+// the number read reaches the output, never the typed text.
+
+function initTables() {
+  let rows = '<tr><th>Constant</th><th>Symbol</th><th>Value</th><th>Units</th><th>Notes</th></tr>';
+  CONST.forEach(function (c) {
+    const badge = c[4] ? ' <span class="pill2" title="exact by definition (SI 2019)">exact</span>' : '';
+    rows += '<tr><td>' + c[0] + badge + '</td><td>' + c[1] + '</td><td class="mono">' + c[2]
+      + '</td><td>' + c[3] + '</td><td class="small">' + c[5] + '</td></tr>';
+  });
+  $('#cT').innerHTML = rows;
+  $('#vT').innerHTML = CONV.map(function (p) {
+    return '<tr><td><b>' + p[0] + '</b></td><td>' + p[1] + '</td></tr>';
+  }).join('');
+}
+
+function initConv() {
+  // Converted by tconv; the factors are placeholders that keep the record's shape.
+  UNITS.temperature = { u: { 'K': 1, '°C': 1, '°F': 1 } };
+  $('#uc').innerHTML = Object.keys(UNITS).map(function (q) {
+    return '<option value="' + q + '">' + q + '</option>';
+  }).join('');
+  $('#uc').selectedIndex = 0;
+  $('#uc').addEventListener('change', fillU);
+  ['#uv', '#uf', '#ut'].forEach(function (sel) { $(sel).addEventListener('input', conv); });
+  fillU();
+}
+
+// The unit map of quantity q, or null when q names none of the quantities.
+function convUnitsOf(q) {
+  return Object.prototype.hasOwnProperty.call(UNITS, q) ? UNITS[q].u : null;
+}
+
+function fillU() {
+  const units = convUnitsOf($('#uc').value);
+  const opts = units ? Object.keys(units).map(function (k) { return '<option>' + k + '</option>'; }).join('') : '';
+  $('#uf').innerHTML = opts;
+  $('#ut').innerHTML = opts;
+  $('#ut').selectedIndex = 1;
+  conv();
+}
+
+// Temperature v in unit f ("K", "°C" or "°F") converted to unit t, always by way
+// of the kelvin, even when f and t are the same unit.
+function tconv(v, f, t) {
+  let k;
+  if (f === 'K') k = v;
+  else if (f === '°C') k = v + 273.15;
+  else k = (v - 32) / 1.8 + 273.15;
+  if (t === 'K') return k;
+  if (t === '°C') return k - 273.15;
+  return (k - 273.15) * 1.8 + 32;
+}
+
+// The converter's display of a number: seven significant digits with a power of
+// ten (as a sup element) from 10^6 up and below 10^-3, otherwise at most ten
+// significant digits in plain decimals without trailing zeros.
+function fmt(x) {
+  if (x === 0) return '0';
+  const a = Math.abs(x);
+  if (a >= 1e6 || a < 1e-3) {
+    return x.toExponential(6).replace(/e([+-])(\d+)/, function (m, sign, digits) {
+      return ' × 10<sup>' + (sign === '-' ? '-' : '') + digits + '</sup>';
+    });
+  }
+  return String(Number(x.toPrecision(10)));
+}
+
+// Numbers the converter can show: zero, or a finite double of normal size (from
+// about 2.2 × 10^-308 to 1.8 × 10^308 in magnitude). Beyond that, parseFloat and the
+// arithmetic give Infinity, or tiny numbers that have lost their digits or become 0.
+const UCONV_MIN_NORMAL = Math.pow(2, -1022);
+function convShowable(x) {
+  return x === 0 || (isFinite(x) && Math.abs(x) >= UCONV_MIN_NORMAL);
+}
+
+const UCONV_RANGE_NOTE = '<p class="muted small">That value is outside the range this converter can show.</p>';
+const UCONV_BELOW_ZERO = '<p class="err">That is below absolute zero (0 K = −273.15 °C = −459.67 °F), which is impossible.</p>';
+const UCONV_TEMP_NOTE = 'K = °C + 273.15; °F = 1.8 × °C + 32. A temperature difference of 1 °C equals 1 K.';
+
+function conv() {
+  const out = $('#uOut');
+  const c = $('#uc').value;
+  const v = parseFloat($('#uv').value);
+  const f = $('#uf').value;
+  const t = $('#ut').value;
+  const units = convUnitsOf(c);
+  const known = units !== null && Object.prototype.hasOwnProperty.call(units, f)
+    && Object.prototype.hasOwnProperty.call(units, t);
+  if (isNaN(v) || !known) { out.innerHTML = ''; return; }
+  let r;
+  let note;
+  let ok;
+  if (c === 'temperature') {
+    r = tconv(v, f, t);
+    // Checked before the range: -Infinity, in any unit, is below absolute zero too.
+    if (tconv(v, f, 'K') < 0) { out.innerHTML = UCONV_BELOW_ZERO; return; }
+    note = UCONV_TEMP_NOTE;
+    ok = convShowable(v) && convShowable(r);
+  } else {
+    const q = units[f] / units[t];
+    const p = v * units[f];
+    // Product first, then the quotient. Should the product alone leave the range
+    // while the value does not, the factor still gives the result when it fits.
+    r = convShowable(p) ? p / units[t] : v * q;
+    note = 'Conversion factor: 1 ' + f + ' = ' + fmt(q) + ' ' + t
+      + '. Dimensional analysis: multiply by (new unit / old unit) so the old unit cancels.';
+    // A non-zero value never converts to 0: that would be an underflow.
+    ok = convShowable(v) && convShowable(r) && convShowable(q) && (r !== 0 || v === 0);
+  }
+  if (!ok) { out.innerHTML = UCONV_RANGE_NOTE; return; }
+  out.innerHTML = '<div class="res">' + fmt(v) + ' ' + f + ' = ' + fmt(r) + ' ' + t + '</div>'
+    + '<p class="muted small">' + note + '</p>';
+}
