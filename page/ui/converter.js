@@ -100,7 +100,9 @@ function conv() {
   let note;
   let ok;
   if (c === 'temperature') {
-    r = tconv(v, f, t);
+    // A temperature kept in its own unit is shown unchanged: the way through the
+    // kelvin would add rounding noise (0 °F would come back as 1.07 × 10^-14 °F).
+    r = f === t ? v : tconv(v, f, t);
     // Checked before the range: -Infinity, in any unit, is below absolute zero too.
     if (tconv(v, f, 'K') < 0) { out.innerHTML = UCONV_BELOW_ZERO; return; }
     note = UCONV_TEMP_NOTE;
