@@ -1,0 +1,110 @@
+// Number engine throughput in Node: parse + count + round over a realistic mix of
+// typed numbers. Prints calls per second; run on demand with `node bench/engine.mjs`
+// (optional argument: seconds per measurement, default 1).
+import { loadPieces, seeded } from '../tests/node/load.mjs';
+
+const E = loadPieces(['ui/numbers.js'],
+  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound']);
+
+const SECONDS = Number(process.argv[2] || 1);
+
+// What students type: the examples of the counter and the quiz, and generated
+// numbers in every accepted notation, with a few unreadable texts among them.
+const FIXED = ['0.004050', '1200', '1200.', '1.20e3', '20.05', '0.000340', '100.0', '6.022e23',
+  '2.0 \u00d7 10\u207b\u00b3', '\u22124.50', '120e3', '1e+5', '007', '00100.', '0.0102', '6 020 000', '0,500',
+  '0', '0.00', '1,234,567', '1.20 x 10^3', '12.11', '18.0', '9.995', '99.85', '6.02214076e23',
+  '1.380649 \u00d7 10^-23', '8.314', '0.08206', '101325', '3.00e8', 'abc', '', '1,2345'];
+
+function generated(rand, count) {
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    const len = 1 + Math.floor(rand() * 8);
+    let digits = String(1 + Math.floor(rand() * 9));
+    for (let j = 1; j < len; j++) digits += rand() < 0.25 ? '0' : String(Math.floor(rand() * 10));
+    const e = Math.floor(rand() * 14) - 7;
+    const style = rand();
+    const sign = rand() < 0.2 ? '-' : '';
+    if (style < 0.5) {
+      const pt = Math.floor(rand() * (len + 1));
+      const lead = e < 0 ? '0.' + '0'.repeat(-e - 1) : '';
+      out.push(sign + (lead ? lead + digits : digits.slice(0, pt) + (pt < len || rand() < 0.3 ? '.' : '') + digits.slice(pt)));
+    } else if (style < 0.8) {
+      out.push(`${sign}${digits[0]}.${digits.slice(1) || '0'}e${e}`);
+    } else {
+      out.push(`${sign}${digits[0]}.${digits.slice(1) || '0'} \u00d7 10^${e}`);
+    }
+  }
+  return out;
+}
+
+const rand = seeded(12345);
+const MIX = [...FIXED, ...generated(rand, 2000)];
+const COUNTS = MIX.map(() => 1 + Math.floor(rand() * 12));
+const values = MIX.map((s) => { const p = E.parseNum(s); return p ? E.val(p) : 1.5; });
+
+function measure(label, perRound, body) {
+  let sink = 0;
+  for (let i = 0; i < 3; i++) sink += body(); // warm up
+  let rounds = 0;
+  const t0 = process.hrtime.bigint();
+  const limit = t0 + BigInt(Math.round(SECONDS * 1e9));
+  let now = t0;
+  while (now < limit) {
+    sink += body();
+    rounds += 1;
+    now = process.hrtime.bigint();
+  }
+  const secs = Number(now - t0) / 1e9;
+  const rate = (rounds * perRound) / secs;
+  console.log(`${label.padEnd(58)} ${Math.round(rate).toLocaleString('en-US').padStart(12)} /s`);
+  return sink;
+}
+
+console.log(`Number engine, Node ${process.version}, ${MIX.length} typed numbers in the mix`);
+
+// One "number" = parse + count (+ decimals, dplace) + one rounding of its value,
+// alternating the significant-figure and the decimal-place rounding, as the
+// counter, rounding tool and calculator do.
+measure('typed numbers: parse + sigfigs + decimals + dplace + round', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) {
+    const p = E.parseNum(MIX[i]);
+    if (p === null) continue;
+    const c = E.sigfigs(p);
+    const place = E.dplace(p);
+    s += E.decimals(p) + c.why.length;
+    const v = E.val(p);
+    s += (i & 1 ? E.addRound(v, place) : E.roundSig(v, COUNTS[i])).length;
+  }
+  return s;
+});
+measure('counter view: parse + sigfigs + sciOf + decimals', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) {
+    const p = E.parseNum(MIX[i]);
+    if (p === null) continue;
+    const c = E.sigfigs(p);
+    s += E.sciOf(E.val(p), c.n).length + E.decimals(p);
+  }
+  return s;
+});
+measure('parseNum alone', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) s += E.parseNum(MIX[i]) ? 1 : 0;
+  return s;
+});
+measure('roundSig alone (counts 1-12)', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) s += E.roundSig(values[i], COUNTS[i]).length;
+  return s;
+});
+measure('addRound alone (places -3 to 8)', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) s += E.addRound(values[i], COUNTS[i] - 4).length;
+  return s;
+});
+measure('roundSig at 60 figures', MIX.length, () => {
+  let s = 0;
+  for (let i = 0; i < MIX.length; i++) s += E.roundSig(values[i], 60).length;
+  return s;
+});
