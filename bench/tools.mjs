@@ -1,0 +1,92 @@
+// Cost of one keystroke's recompute in the counter, the rounding tool and the
+// calculator, measured inside the page in headless Chromium: the time around
+// dispatching one `input` event on the field, over 1,000 events per tool.
+//
+// Run on demand: VQL_PAGE=/path/to/page.html node bench/tools.mjs
+// Prints the median and the 95th percentile of the single events; the browser
+// coarsens performance.now() (to 100 µs for a file: page), so it also prints the
+// median over blocks of ten events and the mean of 1,000 events timed as a whole,
+// and the machine's load average. Target: 0.3 ms per keystroke.
+import os from 'node:os';
+import { launchBrowser, openPage, PAGE_PATH } from '../tests/browser/harness.mjs';
+
+const EVENTS = 1000;
+const TARGET_MS = 0.3;
+
+// Texts a user types, cycled through so that every event recomputes something new.
+const NUMBERS = ['0.004050', '1200', '1200.', '1.20e3', '20.05', '0.000340', '100.0', '6.022e23',
+  '2.0 \u00d7 10\u207b\u00b3', '\u22124.50', '1,234,567', '9.995', '0.0045672', '12.11', 'abc', '1.2e'];
+
+const TOOLS = [
+  { name: 'counter (sfIn)', tab: 'sf', field: '#sfIn', others: [] },
+  { name: 'rounding tool (rIn)', tab: 'sf', field: '#rIn', others: [['#rN', '12']] },
+  { name: 'calculator + (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '+']] },
+  { name: 'calculator \u00d7 (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '\u00d7']] },
+];
+
+function quantile(sorted, q) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+const browser = await launchBrowser();
+try {
+  const pg = await openPage(browser);
+  const { page } = pg;
+  const resolution = await page.evaluate(() => {
+    let step = Infinity;
+    let last = performance.now();
+    for (let i = 0; i < 200000; i++) {
+      const t = performance.now();
+      if (t > last) { step = Math.min(step, t - last); last = t; }
+    }
+    return step;
+  });
+  console.log(`page: ${PAGE_PATH}`);
+  console.log(`load average: ${os.loadavg().map((x) => x.toFixed(2)).join(' ')} on ${os.cpus().length} cores`);
+  console.log(`performance.now() step seen in the page: ${(resolution * 1000).toFixed(1)} \u00b5s`);
+  console.log(`${EVENTS} input events per tool; target ${TARGET_MS} ms per keystroke\n`);
+  for (const tool of TOOLS) {
+    await page.click(`.tab[data-tab="${tool.tab}"]`);
+    for (const [sel, v] of tool.others) {
+      if (sel === '#op') await page.selectOption(sel, v);
+      else await page.fill(sel, v);
+    }
+    const r = await page.evaluate(({ field, texts, events }) => {
+      const el = document.querySelector(field);
+      const fire = (i) => {
+        el.value = texts[i % texts.length];
+        el.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      for (let i = 0; i < 200; i++) fire(i); // warm-up
+      const single = [];
+      for (let i = 0; i < events; i++) {
+        el.value = texts[i % texts.length];
+        const ev = new Event('input', { bubbles: true });
+        const t0 = performance.now();
+        el.dispatchEvent(ev);
+        single.push(performance.now() - t0);
+      }
+      // Blocks of ten events: a median with ten times the clock's resolution.
+      const blocks = [];
+      for (let j = 0; j < events; j += 10) {
+        const t1 = performance.now();
+        for (let i = j; i < j + 10; i++) fire(i);
+        blocks.push((performance.now() - t1) / 10);
+      }
+      const t0 = performance.now();
+      for (let i = 0; i < events; i++) fire(i);
+      const batch = (performance.now() - t0) / events;
+      return { single, blocks, batch };
+    }, { field: tool.field, texts: NUMBERS, events: EVENTS });
+    const sorted = r.single.slice().sort((x, y) => x - y);
+    const med = quantile(sorted, 0.5);
+    const p95 = quantile(sorted, 0.95);
+    const blockMed = quantile(r.blocks.slice().sort((x, y) => x - y), 0.5);
+    console.log(`${tool.name.padEnd(22)} median ${med.toFixed(3)} ms  p95 ${p95.toFixed(3)} ms  `
+      + `median of 10-event blocks ${blockMed.toFixed(4)} ms  mean of ${EVENTS} ${r.batch.toFixed(4)} ms  `
+      + `${Math.max(med, blockMed) <= TARGET_MS ? 'within' : 'ABOVE'} target`);
+  }
+  await pg.close();
+} finally {
+  await browser.close();
+}
