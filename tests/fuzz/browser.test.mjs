@@ -105,7 +105,10 @@ async function storm({ seed, count, first }) {
     for (const id of ['sfOut', 'rOut', 'calcOut', 'uOut', 'quizBody', 'cT', 'vT']) {
       const el = q('#' + id);
       if (!el) return `output ${id} is missing`;
-      const m = /NaN|Infinity|undefined/.exec(el.textContent);
+      // The calculator's own message "Division by zero is undefined." is the one
+      // place the word belongs.
+      const text = el.textContent.replace('Division by zero is undefined.', '');
+      const m = /NaN|Infinity|undefined/.exec(text);
       if (m) return `output ${id} shows "${m[0]}": ${el.textContent.slice(0, 200)}`;
     }
     return '';
