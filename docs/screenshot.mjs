@@ -9,7 +9,7 @@ import { ROOT } from '../tests/node/load.mjs';
 const pagePath = process.argv[2] || PAGE_PATH;
 const out = path.join(ROOT, 'docs/screenshot.png');
 const browser = await launchBrowser();
-const page = await browser.newPage({ viewport: { width: 1100, height: 760 } });
+const page = await browser.newPage({ viewport: { width: 1440, height: 820 } });
 await page.goto(`${pathToFileURL(pagePath).href}#sf`);
 await page.screenshot({ path: out });
 await browser.close();
