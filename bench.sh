@@ -16,7 +16,7 @@ echo "== Page =="
 node bench/page.mjs build/page/VQL_Constants_Units_SigFigs.html
 echo
 echo "== Tools (keystroke recompute per tool) =="
-node bench/tools.mjs build/page/VQL_Constants_Units_SigFigs.html
+VQL_PAGE=build/page/VQL_Constants_Units_SigFigs.html node bench/tools.mjs
 echo
 echo "== Number engine (Node) =="
 node bench/engine.mjs

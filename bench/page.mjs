@@ -57,15 +57,24 @@ await page.goto(fullUrl);
 async function keystrokes(id, values) {
   return page.evaluate(({ id, values, n }) => {
     const el = document.getElementById(id);
+    const fire = (i) => {
+      el.value = values[i % values.length];
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    for (let i = 0; i < 100; i++) fire(i); // warm-up
+    // The browser coarsens performance.now() for a file: page (100 µs steps), so
+    // the median of single events is printed beside the mean of all of them
+    // timed as one block.
     const times = [];
     for (let i = 0; i < n; i++) {
-      el.value = values[i % values.length];
       const t = performance.now();
-      el.dispatchEvent(new Event('input', { bubbles: true }));
+      fire(i);
       times.push(performance.now() - t);
     }
     times.sort((a, b) => a - b);
-    return times[times.length >> 1];
+    const t0 = performance.now();
+    for (let i = 0; i < n; i++) fire(i);
+    return { median: times[times.length >> 1], mean: (performance.now() - t0) / n };
   }, { id, values, n: KEYS });
 }
 const counter = await keystrokes('sfIn', ['0.004050', '1200', '1.20e3', '6.022e23', '2.0 × 10⁻³', '100.0']);
@@ -78,7 +87,7 @@ console.log('Page (headless Chromium)');
 row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 61440');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
 row(`load event: page / no scripts, median ratio`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
-row(`counter keystroke, median of ${KEYS} (ms)`, counter.toFixed(4), 'target ≤ 0.3');
-row(`calculator keystroke, median of ${KEYS} (ms)`, calc.toFixed(4), 'target ≤ 0.3');
-row(`converter keystroke, median of ${KEYS} (ms)`, conv.toFixed(4), 'target ≤ 0.3');
+for (const [name, r] of [['counter', counter], ['calculator', calc], ['converter', conv]]) {
+  row(`${name} keystroke, median of ${KEYS} (ms)`, r.median.toFixed(3), `target ≤ 0.3 (mean of ${KEYS} as one block: ${r.mean.toFixed(3)} ms)`);
+}
 fs.rmSync(tmp, { recursive: true, force: true });
