@@ -5,17 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-need=()
-have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for pkg in cmake g++ make g++-mingw-w64-x86-64-win32; do
-  have_pkg "$pkg" || need+=("$pkg")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
-fi
+. scripts/ensure-packages.sh
+ensure_packages cmake g++ make g++-mingw-w64-x86-64-win32 xdg-open:xdg-utils
 
 cmake --preset default -DBUILD_TESTING=OFF
 cmake --build --preset default
