@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Launcher benchmarks. Usage: bench/launcher/run.sh BUILD_DIR [ROUNDS]
+#  1. Start to exit of the host launcher against a minimal baseline program that
+#     writes the same bytes to the same place and starts the same recording
+#     opener, side by side in one run. Target: median ratio at most 1.05.
+#  2. Size of the Windows program against the page it carries. Target: the
+#     program adds at most 256 KB (262144 bytes) to the page.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+src="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:?usage: run.sh BUILD_DIR [ROUNDS]}" && pwd)"
+rounds="${2:-2000}"
+
+launcher="$build/launcher/vql-launcher"
+page="$build/page/VQL_Constants_Units_SigFigs.html"
+page_cpp="$build/page/page_bytes.cpp"
+exe="$build/windows/VQL_Constants_Units_SigFigs.exe"
+for f in "$launcher" "$page" "$page_cpp"; do
+  [ -f "$f" ] || { echo "missing $f: build first (cmake --build $build)" >&2; exit 1; }
+done
+
+work="$build/bench/launcher"
+rm -rf "$work"
+mkdir -p "$work/bin" "$work/data" "$work/tmp" "$work/rec"
+CXX="${CXX:-g++}"
+"$CXX" -std=c++20 -O2 -I"$src/launcher/include" "$here/baseline.cpp" "$page_cpp" -o "$work/baseline"
+"$CXX" -std=c++20 -O2 "$here/timer.cpp" -o "$work/timer"
+"$CXX" -std=c++20 -O2 "$src/tests/host/recorder.cpp" -o "$work/bin/xdg-open"
+
+echo "Start to exit, $rounds rounds each, side by side (opener: the tests' recorder):"
+env -i PATH="$work/bin" LocalAppData="$work/data" TMPDIR="$work/tmp" HOME="$work" \
+  VQL_RECORD="$work/rec" VQL_BENCH_OPENER="$work/bin/xdg-open" \
+  "$work/timer" "$rounds" vql-launcher="$launcher" baseline="$work/baseline"
+cmp -s "$work/data/Vellquin/ConstantsUnitsSigFigs/VQL_Constants_Units_SigFigs.html" "$page" \
+  || { echo "the written page differs from the artefact" >&2; exit 1; }
+echo "  (target: vql-launcher's ratio at most 1.05)"
+
+echo
+if [ -f "$exe" ]; then
+  exe_size=$(stat -c %s "$exe")
+  page_size=$(stat -c %s "$page")
+  added=$((exe_size - page_size))
+  echo "Windows program: $exe_size bytes; page: $page_size bytes; the program adds $added bytes ($((added / 1024)) KB)"
+  echo "  (target: at most 262144 bytes, 256 KB)"
+else
+  echo "Windows program not built ($exe): size not measured"
+fi
