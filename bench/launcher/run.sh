@@ -45,3 +45,35 @@ if [ -f "$exe" ]; then
 else
   echo "Windows program not built ($exe): size not measured"
 fi
+
+# 3. The Windows program under Wine against a minimal Windows program doing the
+#    same (bench/launcher/baseline_win.cpp), side by side in one Wine session.
+wine=""
+for w in /usr/lib/wine/wine64 /usr/lib64/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
+  [ -n "$w" ] && [ -x "$w" ] && { wine="$w"; break; }
+done
+mingw="$(command -v x86_64-w64-mingw32-g++-win32 || command -v x86_64-w64-mingw32-g++ || true)"
+echo
+if [ -f "$exe" ] && [ -n "$wine" ] && [ -n "$mingw" ] && [ -f "$build/windows/rundll32.exe" ]; then
+  wrounds=$(( rounds / 10 > 50 ? rounds / 10 : 50 ))
+  wflags=(-std=c++20 -O2 -municode -static -I"$src/launcher/include")
+  "$mingw" "${wflags[@]}" -mwindows "$here/baseline_win.cpp" "$page_cpp" -o "$work/baseline_win.exe"
+  "$mingw" "${wflags[@]}" "$here/timer_win.cpp" -o "$work/timer_win.exe"
+  mkdir -p "$work/winbin" "$work/windata" "$work/winrec"
+  cp "$build/windows/rundll32.exe" "$work/winbin/rundll32.exe"
+  prefix="$work/wineprefix"
+  sh "$src/tests/wine/init_prefix.sh" "$wine" "$(dirname "$wine")/wineserver" "$prefix" >/dev/null
+  winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+  echo "Under Wine, start to exit, $wrounds rounds each, side by side:"
+  WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+    WINEPATH="$(winpath "$work/winbin")" DISPLAY= "$wine" "$work/timer_win.exe" "$wrounds" \
+      --set "LocalAppData=$(winpath "$work/windata")" --set "VQL_RECORD=$(winpath "$work/winrec")" \
+      --set "VQL_BENCH_OPENER=$(winpath "$work/winbin/rundll32.exe")" \
+      "VQL_exe=$(winpath "$exe")" "baseline_exe=$(winpath "$work/baseline_win.exe")" </dev/null
+  cmp -s "$work/windata/Vellquin/ConstantsUnitsSigFigs/VQL_Constants_Units_SigFigs.html" "$page" \
+    || { echo "the page written under Wine differs from the artefact" >&2; exit 1; }
+  echo "DLLs the Windows program imports:"
+  x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: /  /p'
+else
+  echo "Wine, MinGW-w64 or the Windows build missing: the Wine figures are not measured"
+fi
