@@ -13,7 +13,8 @@ import { pathToFileURL } from 'node:url';
 import { launchBrowser, PAGE_PATH } from '../tests/browser/harness.mjs';
 
 const pagePath = process.argv[2] || PAGE_PATH;
-const LOADS = 30;
+const LOADS = 30;    // loads for the start-up median
+const PAIRS = 100;   // page / bare load pairs for the ratio (the load time is noisy)
 const KEYS = 1000;
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
@@ -47,10 +48,11 @@ const fullUrl = pathToFileURL(pagePath).href;
 const bareUrl = pathToFileURL(barePath).href;
 const startups = []; const ratios = []; const fullLoads = []; const bareLoads = [];
 await loadTime(fullUrl); await loadTime(bareUrl); // warm-up
-for (let i = 0; i < LOADS; i++) {
+for (let i = 0; i < Math.max(LOADS, PAIRS); i++) {
   const a = await loadTime(fullUrl);
   const b = await loadTime(bareUrl);
-  startups.push(a.startup); fullLoads.push(a.load); bareLoads.push(b.load); ratios.push(a.load / b.load);
+  if (i < LOADS) startups.push(a.startup);
+  if (i < PAIRS) { fullLoads.push(a.load); bareLoads.push(b.load); ratios.push(a.load / b.load); }
 }
 
 await page.goto(fullUrl);
@@ -82,11 +84,11 @@ const calc = await keystrokes('aIn', ['12.11', '4.56', '1200', '0.0450', '3.1415
 const conv = await keystrokes('uv', ['1', '2.5', '1e6', '0.0005', '-40', '999999.99996']);
 await browser.close();
 
-const row = (name, value, target) => console.log(`${name.padEnd(44)} ${String(value).padStart(14)}   ${target}`);
+const row = (name, value, target) => console.log(`${name.padEnd(50)} ${String(value).padStart(14)}   ${target}`);
 console.log('Page (headless Chromium)');
 row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 61440');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
-row(`load event: page / no scripts, median ratio`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
+row(`load event: page / no scripts, median of ${PAIRS} ratios`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
 for (const [name, r] of [['counter', counter], ['calculator', calc], ['converter', conv]]) {
   row(`${name} keystroke, median of ${KEYS} (ms)`, r.median.toFixed(3), `target ≤ 0.3 (mean of ${KEYS} as one block: ${r.mean.toFixed(3)} ms)`);
 }
