@@ -3,18 +3,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './harness.mjs';
+import { WHY } from '../node/why-lines.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
 // The answer key of every question the quiz can ask: question markup → answer and explanation.
-const NZ = 'All non-zero digits are significant.';
-const LZ = (z) => `Leading zeros (${z}) only locate the decimal point \u2014 not significant.`;
-const TZ = 'Trailing zeros after a decimal point are significant.';
-const DP = 'A decimal point after trailing zeros (e.g. "100.") makes them significant.';
-const CZ = 'Zeros between non-zero digits ("captive" zeros) are always significant.';
-const SN = 'In scientific notation only the digits of the coefficient count.';
+const { nonzero: NZ, leading: LZ, trailing: TZ, point: DP, captive: CZ, exp: SN } = WHY;
 const ADD = 'Addition/subtraction: fewest decimal places.';
 const MUL = 'Multiplication/division: fewest significant figures.';
 const KEY = new Map([

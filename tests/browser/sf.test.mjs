@@ -3,22 +3,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './harness.mjs';
+import { WHY } from '../node/why-lines.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 // The explanation lines, word for word.
-const L = {
-  zero: (c) => `A measured zero has no non-zero digits; its precision is shown by the decimal places, and by convention it is counted as ${c} significant figure(s).`,
-  nonzero: 'All non-zero digits are significant.',
-  lead: (z) => `Leading zeros (${z}) only locate the decimal point \u2014 not significant.`,
-  trail: 'Trailing zeros after a decimal point are significant.',
-  point: 'A decimal point after trailing zeros (e.g. "100.") makes them significant.',
-  ambig: (z) => `Trailing zeros in a whole number without a decimal point (${z}) are ambiguous \u2014 usually treated as not significant. Write it in scientific notation to show them.`,
-  captive: 'Zeros between non-zero digits ("captive" zeros) are always significant.',
-  exp: 'In scientific notation only the digits of the coefficient count.',
-};
+const L = { ...WHY, lead: WHY.leading, trail: WHY.trailing };
 const sci = (m, e) => `${m} \u00d7 10<sup>${e}</sup>`;
 const ERR = '<p class="err">Enter a number, e.g. 0.004050, 1200, 1.20e3 or 1.20 \u00d7 10^3.</p>';
 const ROUND_NOTE = 'Round half up: if the first dropped digit is 5 or more, increase the last kept digit by one. (Some courses use "round half to even" for an exact 5.)';

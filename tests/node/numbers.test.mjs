@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
+import { WHY } from './why-lines.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
   ['ui/numbers.js'],
@@ -101,16 +102,7 @@ test('val reads the sign, an empty part as zero, and exponents written as plain 
 // ---------------------------------------------------------------------------
 // sigfigs, decimals, dplace
 
-const LINE = {
-  nonzero: 'All non-zero digits are significant.',
-  leading: (z) => `Leading zeros (${z}) only locate the decimal point \u2014 not significant.`,
-  trailing: 'Trailing zeros after a decimal point are significant.',
-  point: 'A decimal point after trailing zeros (e.g. "100.") makes them significant.',
-  ambig: (z) => `Trailing zeros in a whole number without a decimal point (${z}) are ambiguous \u2014 usually treated as not significant. Write it in scientific notation to show them.`,
-  captive: 'Zeros between non-zero digits ("captive" zeros) are always significant.',
-  exp: 'In scientific notation only the digits of the coefficient count.',
-  zero: (c) => `A measured zero has no non-zero digits; its precision is shown by the decimal places, and by convention it is counted as ${c} significant figure(s).`,
-};
+const LINE = WHY;
 
 // [typed, n, flag ('' | 'ambig' | 'zero'), lines after the non-zero line (or the
 // only line for a zero), decimals, dplace]

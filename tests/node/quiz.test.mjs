@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { loadPieces, seeded, PAGE_DIR } from './load.mjs';
+import { WHY } from './why-lines.mjs';
 
 const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'qzCalc'];
 const TOP = 0.9999999999999999; // the largest double below 1
@@ -31,12 +32,7 @@ function load(random) {
 // The first draw that picks entry i of a table of `len` entries.
 const pick = (i, len) => (i + 0.5) / len;
 
-const NZ = 'All non-zero digits are significant.';
-const LZ = (z) => `Leading zeros (${z}) only locate the decimal point \u2014 not significant.`;
-const TZ = 'Trailing zeros after a decimal point are significant.';
-const DP = 'A decimal point after trailing zeros (e.g. "100.") makes them significant.';
-const CZ = 'Zeros between non-zero digits ("captive" zeros) are always significant.';
-const SN = 'In scientific notation only the digits of the coefficient count.';
+const { nonzero: NZ, leading: LZ, trailing: TZ, point: DP, captive: CZ, exp: SN } = WHY;
 
 test('tables hold their entries in order', () => {
   const { NUMS, pairs, T, QG, q1, q2, q3 } = load();
