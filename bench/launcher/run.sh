@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Launcher benchmarks. Usage: bench/launcher/run.sh BUILD_DIR [ROUNDS]
-#  1. Start to exit of the host launcher against a minimal baseline program that
-#     writes the same bytes to the same place and starts the same recording
-#     opener, side by side in one run. Target: median ratio at most 1.05.
+#  1. Start to exit of the host launcher against a minimal C program linked only
+#     against libc that writes the same bytes to the same place and starts the
+#     same recording opener, side by side in one run. Target: median ratio at
+#     most 1.05. Then the libraries the host launcher loads.
 #  2. Size of the Windows program against the page it carries. Target: the
 #     program adds at most 256 KB (262144 bytes) to the page.
 set -euo pipefail
@@ -22,8 +23,9 @@ done
 work="$build/bench/launcher"
 rm -rf "$work"
 mkdir -p "$work/bin" "$work/data" "$work/tmp" "$work/rec"
+CC="${CC:-cc}"
 CXX="${CXX:-g++}"
-"$CXX" -std=c++20 -O2 -I"$src/launcher/include" "$here/baseline.cpp" "$page_cpp" -o "$work/baseline"
+"$CC" -std=c11 -O2 -DVQL_PAGE_FILE="\"$page\"" "$here/baseline.c" -o "$work/baseline"
 "$CXX" -std=c++20 -O2 "$here/timer.cpp" -o "$work/timer"
 "$CXX" -std=c++20 -O2 "$src/tests/host/recorder.cpp" -o "$work/bin/xdg-open"
 
@@ -34,6 +36,8 @@ env -i PATH="$work/bin" LocalAppData="$work/data" TMPDIR="$work/tmp" HOME="$work
 cmp -s "$work/data/Vellquin/ConstantsUnitsSigFigs/VQL_Constants_Units_SigFigs.html" "$page" \
   || { echo "the written page differs from the artefact" >&2; exit 1; }
 echo "  (target: vql-launcher's ratio at most 1.05)"
+echo "Libraries the host launcher loads:"
+ldd "$launcher" 2>&1 | sed 's/^\s*/  /'
 
 echo
 if [ -f "$exe" ]; then
@@ -54,13 +58,13 @@ for w in /usr/lib/wine/wine64 /usr/lib64/wine/wine64 "$(command -v wine64 || tru
 done
 mingw="$(command -v x86_64-w64-mingw32-g++-win32 || command -v x86_64-w64-mingw32-g++ || true)"
 echo
-if [ -f "$exe" ] && [ -n "$wine" ] && [ -n "$mingw" ] && [ -f "$build/windows/rundll32.exe" ]; then
+if [ -f "$exe" ] && [ -n "$wine" ] && [ -n "$mingw" ]; then
   wrounds=$(( rounds / 10 > 50 ? rounds / 10 : 50 ))
   wflags=(-std=c++20 -O2 -municode -static -I"$src/launcher/include")
   "$mingw" "${wflags[@]}" -mwindows "$here/baseline_win.cpp" "$page_cpp" -o "$work/baseline_win.exe"
   "$mingw" "${wflags[@]}" "$here/timer_win.cpp" -o "$work/timer_win.exe"
   mkdir -p "$work/winbin" "$work/windata" "$work/winrec"
-  cp "$build/windows/rundll32.exe" "$work/winbin/rundll32.exe"
+  "$mingw" "${wflags[@]}" -mwindows "$src/tests/wine/tools/recorder.cpp" -o "$work/winbin/rundll32.exe"
   prefix="$work/wineprefix"
   sh "$src/tests/wine/init_prefix.sh" "$wine" "$(dirname "$wine")/wineserver" "$prefix" >/dev/null
   winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
