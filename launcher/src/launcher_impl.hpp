@@ -78,7 +78,7 @@ typename Launcher<os>::String Launcher<os>::text(std::string_view ascii) {
 }
 
 template <Os os>
-typename Launcher<os>::String Launcher<os>::join(std::initializer_list<View> parts) {
+typename Launcher<os>::String Launcher<os>::join(std::span<const View> parts) {
   using launcher_detail::is_separator;
   String joined;
   bool first = true;
@@ -334,11 +334,7 @@ typename Launcher<os>::String Launcher<os>::opener_name() {
   if constexpr (os == Os::windows) {
     return text("rundll32");
   } else {
-#if defined(__APPLE__)
-    return text("open");
-#else
     return text("xdg-open");
-#endif
   }
 }
 
@@ -357,14 +353,16 @@ typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view pag
   const String product = text(kProductFolder);
   const String file_name = text(kPageFileName);
 
-  // Step 1: the base folder. Only absolute folders are ever written to.
+  // The base folder: the application-data folder, else the temporary folder.
+  // Only absolute folders are ever written to.
   std::optional<String> base = app_data_folder(host);
   if (!base) {
     String temp = host.temp_folder();
     if (is_absolute(temp)) base = std::move(temp);
   }
 
-  // Steps 2 and 3: the page folder and the primary page path.
+  // The page folder below it, made with its parents (whether that worked is
+  // not looked at: the write tells), and the page written there.
   String path;
   bool written = false;
   if (base) {
@@ -374,7 +372,8 @@ typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view pag
     written = host.write_file(path, page, kFileMode);
   }
 
-  // Step 4: the fallback, directly in the temporary folder, asked for again.
+  // The fallback when that write failed: the page directly in the temporary
+  // folder, asked for again. From here on this path is used, written or not.
   if (!written) {
     const String temp = host.temp_folder();
     if (!is_absolute(temp)) return String();
@@ -382,7 +381,8 @@ typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view pag
     host.write_file(path, page, kFileMode);
   }
 
-  // Step 5: the opener; whether it starts is not looked at.
+  // Opening the page: the opener found on the search path and started with
+  // the page path; whether it starts is not looked at.
   const String name = opener_name();
   if (auto program = find_program(host, name)) {
     const std::vector<String> args = opener_args(path);

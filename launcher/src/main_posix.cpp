@@ -2,13 +2,12 @@
 // Prints nothing, reads no arguments, exit status 0.
 
 #include "page_bytes.hpp"
-#include "posix_platform.hpp"
-#include "vql/launcher.hpp"
+#include "system_platform.hpp"
 
 int main() {
   try {
-    vql::PosixPlatform platform;
-    vql::PosixLauncher::run(platform, vql::page_bytes());
+    vql::SystemPlatform platform;
+    vql::SystemLauncher::run(platform, vql::page_bytes());
   } catch (...) {
     // Nothing is reported: the exit status is 0 whatever happened.
   }

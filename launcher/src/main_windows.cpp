@@ -4,16 +4,15 @@
 #include <windows.h>
 
 #include "page_bytes.hpp"
-#include "vql/launcher.hpp"
-#include "windows_platform.hpp"
+#include "system_platform.hpp"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*arguments: ignored*/, int /*show*/) {
   // A drive without a medium must fail quietly rather than ask the user; only
   // this thread is affected, so the opener still gets the default error mode.
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, nullptr);
   try {
-    vql::WindowsPlatform platform;
-    vql::WindowsLauncher::run(platform, vql::page_bytes());
+    vql::SystemPlatform platform;
+    vql::SystemLauncher::run(platform, vql::page_bytes());
   } catch (...) {
     // Nothing is reported: the exit status is 0 whatever happened.
   }

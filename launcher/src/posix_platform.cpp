@@ -1,4 +1,5 @@
-#include "posix_platform.hpp"
+// The six platform operations with POSIX calls, as Linux offers them.
+#include "system_platform.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,19 +41,20 @@ void close_from_three() {
 
 }  // namespace
 
-std::optional<std::string> PosixPlatform::env(const std::string& name) {
+std::optional<std::string> SystemPlatform::env(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
 
-std::string PosixPlatform::temp_folder() {
+// $TMPDIR when it is set to an absolute folder, else /tmp.
+std::string SystemPlatform::temp_folder() {
   const char* tmpdir = std::getenv("TMPDIR");
   if (tmpdir != nullptr && Rules::is_absolute(tmpdir)) return Rules::drop_trailing_separator(tmpdir);
   return "/tmp";
 }
 
-bool PosixPlatform::make_folders(const std::string& path, unsigned mode) {
+bool SystemPlatform::make_folders(const std::string& path, unsigned mode) {
   if (path.empty()) return false;
   if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
   if (errno == ENOENT) {
@@ -63,7 +65,7 @@ bool PosixPlatform::make_folders(const std::string& path, unsigned mode) {
   return is_folder(path);  // there already (or a file in the way), or refused
 }
 
-bool PosixPlatform::write_file(const std::string& path, std::string_view bytes, unsigned mode) {
+bool SystemPlatform::write_file(const std::string& path, std::string_view bytes, unsigned mode) {
   // O_NOFOLLOW: a link planted at the page path (in a shared temporary folder,
   // say) is not followed to some other file. O_NONBLOCK: a FIFO there cannot
   // hold the launcher up; it is refused below like anything else that is not a
@@ -86,7 +88,7 @@ bool PosixPlatform::write_file(const std::string& path, std::string_view bytes, 
   return ok && closed;
 }
 
-FileInfo PosixPlatform::file_info(const std::string& path) {
+FileInfo SystemPlatform::file_info(const std::string& path) {
   FileInfo result;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return result;
@@ -95,7 +97,7 @@ FileInfo PosixPlatform::file_info(const std::string& path) {
   return result;
 }
 
-bool PosixPlatform::start(const std::string& program, const std::vector<std::string>& command) {
+bool SystemPlatform::start(const std::string& program, const std::vector<std::string>& command) {
   // Everything the child needs is prepared before fork.
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);

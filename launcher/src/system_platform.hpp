@@ -1,19 +1,29 @@
 #pragma once
-// The six platform operations on Linux and macOS.
+// The six platform operations on the system the program is built for: the
+// wide-character Win32 API on Windows (windows_platform.cpp), POSIX calls on
+// Linux (posix_platform.cpp). A build compiles one of the two.
 
 #include "vql/launcher.hpp"
 
 namespace vql {
 
-class PosixPlatform final : public Platform<Os::posix> {
+#if defined(_WIN32)
+inline constexpr Os kSystemOs = Os::windows;
+#else
+inline constexpr Os kSystemOs = Os::posix;
+#endif
+
+class SystemPlatform final : public Platform<kSystemOs> {
  public:
-  std::optional<std::string> env(const std::string& name) override;
-  // $TMPDIR when it is set to an absolute folder, else /tmp.
-  std::string temp_folder() override;
-  bool make_folders(const std::string& path, unsigned mode) override;
-  bool write_file(const std::string& path, std::string_view bytes, unsigned mode) override;
-  FileInfo file_info(const std::string& path) override;
-  bool start(const std::string& program, const std::vector<std::string>& command) override;
+  std::optional<String> env(const String& name) override;
+  String temp_folder() override;
+  bool make_folders(const String& path, unsigned mode) override;
+  bool write_file(const String& path, std::string_view bytes, unsigned mode) override;
+  FileInfo file_info(const String& path) override;
+  bool start(const String& program, const Command& command) override;
 };
+
+// The launcher with this system's rules.
+using SystemLauncher = Launcher<kSystemOs>;
 
 }  // namespace vql

@@ -1,4 +1,5 @@
-#include "windows_platform.hpp"
+// The six platform operations with the wide-character Win32 API.
+#include "system_platform.hpp"
 
 #include <windows.h>
 
@@ -42,7 +43,7 @@ bool create_folder(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<std::wstring> WindowsPlatform::env(const std::wstring& name) {
+std::optional<std::wstring> SystemPlatform::env(const std::wstring& name) {
   std::wstring value(128, L'\0');
   for (int attempt = 0; attempt < 4; ++attempt) {
     SetLastError(ERROR_SUCCESS);
@@ -61,7 +62,7 @@ std::optional<std::wstring> WindowsPlatform::env(const std::wstring& name) {
   return std::nullopt;  // the value kept growing under us
 }
 
-std::wstring WindowsPlatform::temp_folder() {
+std::wstring SystemPlatform::temp_folder() {
   using TempPathFn = DWORD(WINAPI*)(DWORD, LPWSTR);
   TempPathFn get_temp_path = &GetTempPathW;
   // GetTempPath2W exists only on newer systems, so it is looked up at run time.
@@ -84,7 +85,7 @@ std::wstring WindowsPlatform::temp_folder() {
   return std::wstring();
 }
 
-bool WindowsPlatform::make_folders(const std::wstring& path, unsigned /*mode: no effect on Windows*/) {
+bool SystemPlatform::make_folders(const std::wstring& path, unsigned /*mode: no effect on Windows*/) {
   if (path.empty()) return false;
   if (CreateDirectoryW(path.c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
@@ -98,7 +99,7 @@ bool WindowsPlatform::make_folders(const std::wstring& path, unsigned /*mode: no
   return is_folder(path);
 }
 
-bool WindowsPlatform::write_file(const std::wstring& path, std::string_view bytes, unsigned mode) {
+bool SystemPlatform::write_file(const std::wstring& path, std::string_view bytes, unsigned mode) {
   // The owner-write bit decides between an ordinary and a read-only new file.
   const DWORD attributes = (mode & 0200) != 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
   // No security attributes: the handle is not inheritable. OPEN_ALWAYS keeps an
@@ -124,7 +125,7 @@ bool WindowsPlatform::write_file(const std::wstring& path, std::string_view byte
   return file.close();
 }
 
-FileInfo WindowsPlatform::file_info(const std::wstring& path) {
+FileInfo SystemPlatform::file_info(const std::wstring& path) {
   FileInfo result;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return result;
@@ -144,7 +145,7 @@ FileInfo WindowsPlatform::file_info(const std::wstring& path) {
   return result;
 }
 
-bool WindowsPlatform::start(const std::wstring& program, const std::wstring& command) {
+bool SystemPlatform::start(const std::wstring& program, const std::wstring& command) {
   // One handle on the NUL device serves as standard input, output and error,
   // and it is the only handle the new process inherits.
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -117,7 +117,10 @@ struct Launcher {
   // removes the part before it and never climbs above a root (in a relative
   // path a leading `..` stays). A drive letter ("D:") or a UNC prefix
   // ("\\server\share") at the start survives. An empty result is ".".
-  static String join(std::initializer_list<View> parts);
+  static String join(std::span<const View> parts);
+  static String join(std::initializer_list<View> parts) {
+    return join(std::span<const View>(parts.begin(), parts.size()));
+  }
 
   // Fully qualified: on Windows a drive letter with a separator ("D:\", "D:/")
   // or a UNC path ("\\server\..."); "\Data" and "D:Data" depend on the current
