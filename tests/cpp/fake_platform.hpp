@@ -240,4 +240,7 @@ class FakePlatform final : public Platform<os> {
   std::uint64_t last_id_ = 1000;
 };
 
+using WindowsFake = FakePlatform<Os::windows>;
+using PosixFake = FakePlatform<Os::posix>;
+
 }  // namespace vql::testing

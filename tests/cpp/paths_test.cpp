@@ -12,31 +12,21 @@ namespace {
 using vql::PosixLauncher;
 using vql::WindowsLauncher;
 
-std::wstring join_all(const std::vector<std::wstring>& parts) {
-  switch (parts.size()) {
-    case 1: return WindowsLauncher::join({parts[0]});
-    case 2: return WindowsLauncher::join({parts[0], parts[1]});
-    case 3: return WindowsLauncher::join({parts[0], parts[1], parts[2]});
-    default: ADD_FAILURE() << "unexpected part count"; return {};
-  }
+// Checks `fn` on each row of a table of inputs and expected results.
+template <class In, class Out, class Fn>
+void expect_each(const std::vector<std::pair<In, Out>>& rows, Fn fn) {
+  for (const auto& [in, expected] : rows) EXPECT_EQ(fn(in), expected) << ::testing::PrintToString(in);
 }
 
-std::string join_all(const std::vector<std::string>& parts) {
-  switch (parts.size()) {
-    case 1: return PosixLauncher::join({parts[0]});
-    case 2: return PosixLauncher::join({parts[0], parts[1]});
-    case 3: return PosixLauncher::join({parts[0], parts[1], parts[2]});
-    default: ADD_FAILURE() << "unexpected part count"; return {};
-  }
+// Joins parts held as strings, through the overload over a span of views.
+template <class Rules>
+typename Rules::String join_all(const std::vector<typename Rules::String>& parts) {
+  const std::vector<typename Rules::View> views(parts.begin(), parts.end());
+  return Rules::join(views);
 }
-
-struct WindowsJoin {
-  std::vector<std::wstring> parts;
-  std::wstring expected;
-};
 
 TEST(WindowsPaths, JoinNormalises) {
-  const std::vector<WindowsJoin> cases = {
+  expect_each<std::vector<std::wstring>, std::wstring>({
       {{LR"(D:\Data)", L"Vellquin", L"ConstantsUnitsSigFigs"}, LR"(D:\Data\Vellquin\ConstantsUnitsSigFigs)"},
       {{LR"(D:\Data\)", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
       {{L"D:/Data", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
@@ -69,10 +59,7 @@ TEST(WindowsPaths, JoinNormalises) {
       {{LR"(a\..\..\b)"}, LR"(..\b)"},
       {{L"."}, L"."},
       {{L""}, L"."},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(join_all(c.parts), c.expected) << "parts[0] = " << ::testing::PrintToString(c.parts[0]);
-  }
+  }, join_all<WindowsLauncher>);
 }
 
 TEST(WindowsPaths, SameFolderWhateverTheSeparatorForm) {
@@ -85,13 +72,8 @@ TEST(WindowsPaths, SameFolderWhateverTheSeparatorForm) {
   }
 }
 
-struct PosixJoin {
-  std::vector<std::string> parts;
-  std::string expected;
-};
-
 TEST(PosixPaths, JoinNormalises) {
-  const std::vector<PosixJoin> cases = {
+  expect_each<std::vector<std::string>, std::string>({
       {{"/home/u/.local/share", "Vellquin", "ConstantsUnitsSigFigs"},
        "/home/u/.local/share/Vellquin/ConstantsUnitsSigFigs"},
       {{"/tmp/", "x"}, "/tmp/x"},
@@ -103,29 +85,24 @@ TEST(PosixPaths, JoinNormalises) {
       {{"a/./b"}, "a/b"},
       {{"../a"}, "../a"},
       {{"/d/caf\xc3\xa9 x", "y"}, "/d/caf\xc3\xa9 x/y"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(join_all(c.parts), c.expected) << c.parts[0];
+  }, join_all<PosixLauncher>);
 }
 
 TEST(Paths, AbsoluteOrNot) {
-  const std::vector<std::pair<std::wstring, bool>> windows = {
+  expect_each<std::wstring, bool>({
       {LR"(D:\Data)", true},    {L"d:/data", true},      {LR"(\\server\share)", true},
       {L"//server/share", true}, {LR"(D:\)", true},       {L"D:", false},
       {L"D:Data", false},        {LR"(\Data)", false},    {L"/Data", false},
       {L"Data", false},          {LR"(.\Data)", false},   {LR"(..\Data)", false},
       {L"", false},              {LR"(1:\Data)", false},  {LR"(\\\x)", false},
-  };
-  for (const auto& [path, absolute] : windows) {
-    EXPECT_EQ(WindowsLauncher::is_absolute(path), absolute) << ::testing::PrintToString(path);
-  }
-  const std::vector<std::pair<std::string, bool>> posix = {
+  }, WindowsLauncher::is_absolute);
+  expect_each<std::string, bool>({
       {"/home", true}, {"/", true}, {"home", false}, {"./home", false}, {"", false}, {"C:\\x", false},
-  };
-  for (const auto& [path, absolute] : posix) EXPECT_EQ(PosixLauncher::is_absolute(path), absolute) << path;
+  }, PosixLauncher::is_absolute);
 }
 
 TEST(Paths, Parent) {
-  const std::vector<std::pair<std::wstring, std::wstring>> windows = {
+  expect_each<std::wstring, std::wstring>({
       {LR"(D:\a\b)", LR"(D:\a)"},
       {LR"(D:\a)", LR"(D:\)"},
       {LR"(D:\)", L""},
@@ -134,29 +111,21 @@ TEST(Paths, Parent) {
       {LR"(\\server\share)", L""},
       {LR"(a\b)", L"a"},
       {L"a", L""},
-  };
-  for (const auto& [path, above] : windows) {
-    EXPECT_EQ(WindowsLauncher::parent(path), above) << ::testing::PrintToString(path);
-  }
-  const std::vector<std::pair<std::string, std::string>> posix = {
+  }, WindowsLauncher::parent);
+  expect_each<std::string, std::string>({
       {"/a/b", "/a"}, {"/a", "/"}, {"/", ""}, {"a/b", "a"}, {"a", ""},
-  };
-  for (const auto& [path, above] : posix) EXPECT_EQ(PosixLauncher::parent(path), above) << path;
+  }, PosixLauncher::parent);
 }
 
 TEST(Paths, TrailingSeparatorDroppedExceptAtARoot) {
-  const std::vector<std::pair<std::wstring, std::wstring>> windows = {
+  expect_each<std::wstring, std::wstring>({
       {LR"(C:\Users\me\AppData\Local\Temp\)", LR"(C:\Users\me\AppData\Local\Temp)"},
       {LR"(C:\Temp)", LR"(C:\Temp)"},
       {LR"(C:\)", LR"(C:\)"},
       {LR"(\\server\share\tmp\)", LR"(\\server\share\tmp)"},
       {L"", L""},
-  };
-  for (const auto& [path, expected] : windows) {
-    EXPECT_EQ(WindowsLauncher::drop_trailing_separator(path), expected) << ::testing::PrintToString(path);
-  }
-  EXPECT_EQ(PosixLauncher::drop_trailing_separator("/tmp/"), "/tmp");
-  EXPECT_EQ(PosixLauncher::drop_trailing_separator("/"), "/");
+  }, WindowsLauncher::drop_trailing_separator);
+  expect_each<std::string, std::string>({{"/tmp/", "/tmp"}, {"/", "/"}}, PosixLauncher::drop_trailing_separator);
 }
 
 }  // namespace

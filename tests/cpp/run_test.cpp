@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "fake_platform.hpp"
+#include "opener_line.hpp"
 
 namespace {
 
-using vql::Os;
 using vql::PosixLauncher;
 using vql::WindowsLauncher;
-using vql::testing::FakePlatform;
-using Win = FakePlatform<Os::windows>;
-using Posix = FakePlatform<Os::posix>;
+using vql::testing::windows_opener_line;
+using Win = vql::testing::WindowsFake;
+using Posix = vql::testing::PosixFake;
 
 // Bytes a text-mode or C-string slip would damage: CR LF, NUL, a BOM-like start, UTF-8.
 const std::string kPage = std::string("\xef\xbb\xbfstart\r\nline\0after NUL\n\xc2\xb7 end</html>", 38);
@@ -38,11 +38,6 @@ void windows_system(Win& p) {
   p.add_folder(LR"(E:\Données\Zoë 数据)");
   p.add_file(kRundll, "MZ");
   p.set_env(L"PATH", LR"(C:\Windows\System32;C:\Windows)");
-}
-
-std::wstring command_for(const std::wstring& path) {
-  const bool quote = path.find(L' ') != std::wstring::npos;
-  return L"rundll32 url.dll,FileProtocolHandler " + (quote ? L"\"" + path + L"\"" : path);
 }
 
 struct BaseCase {
@@ -93,7 +88,7 @@ TEST(WindowsRun, BaseFolderChoice) {
     EXPECT_EQ(p.files().size(), 2u) << "only the opener and the page";
     ASSERT_EQ(p.starts.size(), 1u);
     EXPECT_EQ(p.starts[0].program, kRundll);
-    EXPECT_EQ(p.starts[0].command, command_for(c.expected_path));
+    EXPECT_EQ(p.starts[0].command, windows_opener_line(c.expected_path));
   }
 }
 
@@ -135,73 +130,97 @@ TEST(WindowsRun, OverwritesALongerFileInPlace) {
 
 struct FallbackCase {
   const char* name;
-  std::optional<std::wstring> local_app_data;
-  std::function<void(Win&)> arrange;
-  std::wstring expected_opened;            // empty: the opener is not started
-  std::vector<std::wstring> expected_writes;
-  int expected_temp_asks;
-  std::optional<std::wstring> expected_page_at;  // where the page's bytes end up, if anywhere
+  std::optional<std::wstring> local_app_data = {};
+  std::function<void(Win&)> arrange = {};
+  std::wstring opens = {};                   // the page path the opener gets; empty: it is not started
+  std::vector<std::wstring> writes = {};     // every write asked for, in order
+  int temp_asks = 0;                         // how often the temporary folder is asked for
+  std::optional<std::wstring> page_at = {};  // where the page's bytes end up, if anywhere
 };
 
 TEST(WindowsRun, Fallback) {
-  const std::wstring primary = LR"(D:\Data)" + kTail;
+  const std::wstring data = LR"(D:\Data)";
+  const std::wstring primary = data + kTail;
   const std::wstring temp_primary = kTemp + kTail;
   const std::vector<FallbackCase> cases = {
-      {"folder in the way of the file", LR"(D:\Data)", [&](Win& p) { p.add_folder(primary); }, kFallback,
-       {primary, kFallback}, 1, kFallback},
-      {"file in the way of the folder", LR"(D:\Data)", [](Win& p) { p.add_file(LR"(D:\Data\Vellquin)"); },
-       kFallback, {primary, kFallback}, 1, kFallback},
-      {"read-only page file", LR"(D:\Data)", [&](Win& p) { p.add_file(primary, "old", std::nullopt, true); },
-       kFallback, {primary, kFallback}, 1, kFallback},
-      {"folder refuses writing", LR"(D:\Data)", [](Win& p) { p.refuse_under(LR"(D:\Data)"); }, kFallback,
-       {primary, kFallback}, 1, kFallback},
-      {"missing drive", LR"(Q:\Nowhere)", [](Win&) {}, kFallback, {LR"(Q:\Nowhere)" + kTail, kFallback}, 1,
-       kFallback},
-      {"write fails part-way", LR"(D:\Data)", [&](Win& p) { p.fail_write(primary, 7); }, kFallback,
-       {primary, kFallback}, 1, kFallback},
-      {"fallback fails too: still opened", LR"(D:\Data)",
-       [&](Win& p) {
-         p.add_folder(primary);
-         p.add_folder(kFallback);
-       },
-       kFallback, {primary, kFallback}, 1, std::nullopt},
-      {"unset, and the temporary subfolders fail", std::nullopt,
-       [](Win& p) { p.add_file(kTemp + LR"(\Vellquin)"); }, kFallback, {temp_primary, kFallback}, 2, kFallback},
-      {"temporary folder unknown", std::nullopt, [](Win& p) { p.temp = L""; }, L"", {}, 2, std::nullopt},
-      {"temporary folder relative", std::nullopt, [](Win& p) { p.temp = L"Temp"; }, L"", {}, 2, std::nullopt},
-      {"primary fails and the temporary folder is unknown", LR"(D:\Data)",
-       [&](Win& p) {
-         p.add_folder(primary);
-         p.temp = L"";
-       },
-       L"", {primary}, 1, std::nullopt},
+      {.name = "folder in the way of the file",
+       .local_app_data = data,
+       .arrange = [&](Win& p) { p.add_folder(primary); },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "file in the way of the folder",
+       .local_app_data = data,
+       .arrange = [](Win& p) { p.add_file(LR"(D:\Data\Vellquin)"); },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "read-only page file",
+       .local_app_data = data,
+       .arrange = [&](Win& p) { p.add_file(primary, "old", std::nullopt, true); },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "folder refuses writing",
+       .local_app_data = data,
+       .arrange = [&](Win& p) { p.refuse_under(data); },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "missing drive",
+       .local_app_data = LR"(Q:\Nowhere)",
+       .opens = kFallback, .writes = {LR"(Q:\Nowhere)" + kTail, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "write fails part-way",
+       .local_app_data = data,
+       .arrange = [&](Win& p) { p.fail_write(primary, 7); },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = kFallback},
+      {.name = "fallback fails too: still opened",
+       .local_app_data = data,
+       .arrange =
+           [&](Win& p) {
+             p.add_folder(primary);
+             p.add_folder(kFallback);
+           },
+       .opens = kFallback, .writes = {primary, kFallback}, .temp_asks = 1, .page_at = std::nullopt},
+      {.name = "unset, and the temporary subfolders fail",
+       .local_app_data = std::nullopt,
+       .arrange = [](Win& p) { p.add_file(kTemp + LR"(\Vellquin)"); },
+       .opens = kFallback, .writes = {temp_primary, kFallback}, .temp_asks = 2, .page_at = kFallback},
+      {.name = "temporary folder unknown",
+       .local_app_data = std::nullopt,
+       .arrange = [](Win& p) { p.temp = L""; },
+       .opens = L"", .writes = {}, .temp_asks = 2, .page_at = std::nullopt},
+      {.name = "temporary folder relative",
+       .local_app_data = std::nullopt,
+       .arrange = [](Win& p) { p.temp = L"Temp"; },
+       .opens = L"", .writes = {}, .temp_asks = 2, .page_at = std::nullopt},
+      {.name = "primary fails and the temporary folder is unknown",
+       .local_app_data = data,
+       .arrange =
+           [&](Win& p) {
+             p.add_folder(primary);
+             p.temp = L"";
+           },
+       .opens = L"", .writes = {primary}, .temp_asks = 1, .page_at = std::nullopt},
   };
   for (const FallbackCase& c : cases) {
     SCOPED_TRACE(c.name);
     Win p;
     windows_system(p);
     if (c.local_app_data) p.set_env(L"LocalAppData", *c.local_app_data);
-    c.arrange(p);
+    if (c.arrange) c.arrange(p);
 
     const std::wstring opened = WindowsLauncher::run(p, kPage);
 
-    EXPECT_EQ(opened, c.expected_opened);
-    std::vector<std::wstring> writes;
+    EXPECT_EQ(opened, c.opens);
+    std::vector<std::wstring> asked;
     for (const auto& [path, mode] : p.write_requests) {
-      writes.push_back(path);
+      asked.push_back(path);
       EXPECT_EQ(mode, 0644u);
     }
-    EXPECT_EQ(writes, c.expected_writes);
-    EXPECT_EQ(p.temp_asks, c.expected_temp_asks);
-    if (c.expected_opened.empty()) {
+    EXPECT_EQ(asked, c.writes);
+    EXPECT_EQ(p.temp_asks, c.temp_asks);
+    if (c.opens.empty()) {
       EXPECT_TRUE(p.starts.empty());
     } else {
       ASSERT_EQ(p.starts.size(), 1u);
-      EXPECT_EQ(p.starts[0].command, command_for(c.expected_opened));
+      EXPECT_EQ(p.starts[0].command, windows_opener_line(c.opens));
     }
-    if (c.expected_page_at) {
-      ASSERT_TRUE(p.is_file(*c.expected_page_at));
-      EXPECT_EQ(p.node(*c.expected_page_at)->bytes, kPage);
+    if (c.page_at) {
+      ASSERT_TRUE(p.is_file(*c.page_at));
+      EXPECT_EQ(p.node(*c.page_at)->bytes, kPage);
     }
     // Never any file beyond the opener, what the case set up, the primary and the fallback path.
     for (const std::wstring& f : p.files()) {
@@ -238,24 +257,34 @@ TEST(WindowsRun, NoOpenerStillWritesThePage) {
 
 struct PosixBaseCase {
   const char* name;
-  std::optional<std::string> local_app_data, xdg_data_home, home;
+  std::optional<std::string> local_app_data = {}, xdg_data_home = {}, home = {};
   std::string expected_path;
 };
 
 TEST(PosixRun, BaseFolderChoice) {
   const std::string tail = "/Vellquin/ConstantsUnitsSigFigs/VQL_Constants_Units_SigFigs.html";
   const std::vector<PosixBaseCase> cases = {
-      {"LocalAppData first", "/data", "/xdg", "/home/u", "/data" + tail},
-      {"trailing slash", "/data/", std::nullopt, std::nullopt, "/data" + tail},
-      {"XDG_DATA_HOME next", std::nullopt, "/xdg", "/home/u", "/xdg" + tail},
-      {"empty LocalAppData", "", "/xdg", "/home/u", "/xdg" + tail},
-      {"relative LocalAppData", "data", "/xdg", "/home/u", "/xdg" + tail},
-      {"HOME last", std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share" + tail},
-      {"relative XDG_DATA_HOME", std::nullopt, "xdg", "/home/u", "/home/u/.local/share" + tail},
-      {"empty XDG_DATA_HOME", std::nullopt, "", "/home/u/", "/home/u/.local/share" + tail},
-      {"nothing", std::nullopt, std::nullopt, std::nullopt, "/tmp" + tail},
-      {"relative HOME", std::nullopt, std::nullopt, "home/u", "/tmp" + tail},
-      {"dot-dot parts", "/data/a/../b/../../..", std::nullopt, std::nullopt, tail},
+      {.name = "LocalAppData first",
+       .local_app_data = "/data", .xdg_data_home = "/xdg", .home = "/home/u",
+       .expected_path = "/data" + tail},
+      {.name = "trailing slash", .local_app_data = "/data/", .expected_path = "/data" + tail},
+      {.name = "XDG_DATA_HOME next", .xdg_data_home = "/xdg", .home = "/home/u", .expected_path = "/xdg" + tail},
+      {.name = "empty LocalAppData",
+       .local_app_data = "", .xdg_data_home = "/xdg", .home = "/home/u",
+       .expected_path = "/xdg" + tail},
+      {.name = "relative LocalAppData",
+       .local_app_data = "data", .xdg_data_home = "/xdg", .home = "/home/u",
+       .expected_path = "/xdg" + tail},
+      {.name = "HOME last", .home = "/home/u", .expected_path = "/home/u/.local/share" + tail},
+      {.name = "relative XDG_DATA_HOME",
+       .xdg_data_home = "xdg", .home = "/home/u",
+       .expected_path = "/home/u/.local/share" + tail},
+      {.name = "empty XDG_DATA_HOME",
+       .xdg_data_home = "", .home = "/home/u/",
+       .expected_path = "/home/u/.local/share" + tail},
+      {.name = "nothing", .expected_path = "/tmp" + tail},
+      {.name = "relative HOME", .home = "home/u", .expected_path = "/tmp" + tail},
+      {.name = "dot-dot parts", .local_app_data = "/data/a/../b/../../..", .expected_path = tail},
   };
   for (const PosixBaseCase& c : cases) {
     SCOPED_TRACE(c.name);
