@@ -15,67 +15,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
+
+#include "launcher_harness.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kFile = "VQL_Constants_Units_SigFigs.html";
-
-std::string need_env(const char* name) {
-  const char* v = std::getenv(name);
-  if (v == nullptr || *v == '\0') throw std::runtime_error(std::string("missing environment variable ") + name);
-  return v;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-const std::string& page() {
-  static const std::string bytes = read_file(need_env("VQL_PAGE"));
-  return bytes;
-}
-
-fs::path primary_under(const fs::path& base) { return base / "Vellquin" / "ConstantsUnitsSigFigs" / kFile; }
+using namespace vql::harness;
 
 unsigned mode_of(const fs::path& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0) return 0;
   return static_cast<unsigned>(st.st_mode) & 07777u;
 }
-
-struct CaseDir {
-  fs::path dir;
-  fs::path data() const { return dir / "data"; }
-  fs::path xdg() const { return dir / "xdg"; }
-  fs::path home() const { return dir / "home"; }
-  fs::path tmp() const { return dir / "tmp"; }
-  fs::path bin() const { return dir / "bin"; }
-  fs::path rec() const { return dir / "rec"; }
-  fs::path cwd() const { return dir / "cwd"; }
-  fs::path opener() const { return bin() / "xdg-open"; }
-  fs::path primary() const { return primary_under(data()); }
-  fs::path fallback() const { return tmp() / kFile; }
-};
 
 struct Launch {
   std::map<std::string, std::string> env;
@@ -86,43 +42,9 @@ struct Launch {
   bool close_standard_streams = false;
 };
 
-struct Record {
-  std::vector<std::string> args;
-  std::string exe;
-  std::map<int, std::string> fds;
-  std::string session;
-};
-
-struct Outcome {
-  std::vector<int> statuses;  // raw wait statuses
-  std::string output;         // standard output and error together
-  bool settled = false;       // every descendant ended in time
-  bool timed_out = false;     // a launcher had to be killed
-  std::vector<Record> records;
-  std::set<fs::path> new_files;
-};
-
-struct HostCase {
-  std::string name;
-  std::function<void(const CaseDir&, Launch&)> arrange;
-  std::function<void(const CaseDir&, const Outcome&)> check;
-};
-
-void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
+using HostCase = Case<Launch>;
 
 // ---- Running -------------------------------------------------------------------
-
-std::set<fs::path> files_under(const fs::path& dir, const fs::path& skip) {
-  std::set<fs::path> out;
-  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->path() == skip) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_directory() || it->is_symlink()) out.insert(it->path());
-  }
-  return out;
-}
 
 Outcome launch(const CaseDir& c, const Launch& s) {
   const std::string launcher = need_env("VQL_LAUNCHER");
@@ -199,12 +121,12 @@ Outcome launch(const CaseDir& c, const Launch& s) {
       if (remaining_ms() == 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
-        o.timed_out = true;
+        o.errors.push_back("the launcher did not exit within 20 s");
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    o.statuses.push_back(status);
+    o.exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
   // The openers were detached; as the subreaper we are their parent now.
   const auto settle_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -218,53 +140,45 @@ Outcome launch(const CaseDir& c, const Launch& s) {
     if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
-  for (const auto& entry : fs::directory_iterator(c.rec())) {
-    if (entry.path().extension() != ".txt") continue;
-    Record r;
-    std::istringstream in(read_file(entry.path()));
-    std::string line;
-    while (std::getline(in, line)) {
-      const auto gap = line.find(' ');
-      const std::string key = line.substr(0, gap), value = line.substr(gap + 1);
-      if (key == "arg") r.args.push_back(value);
-      else if (key == "exe") r.exe = value;
-      else if (key == "session") r.session = value;
-      else if (key == "fd") r.fds[std::stoi(value.substr(0, value.find(' ')))] = value.substr(value.find(' ') + 1);
-    }
-    o.records.push_back(r);
-  }
+  o.records = read_records(c.rec());
   return o;
 }
 
 // ---- Checks --------------------------------------------------------------------
 
-void expect_page_at(const fs::path& p) {
-  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << p;
-  EXPECT_TRUE(read_file(p) == page()) << "the bytes at " << p << " differ from the page artefact";
+// The descriptors the opener had open: number, and what each refers to.
+std::map<int, std::string> open_descriptors(const Record& r) {
+  std::map<int, std::string> out;
+  for (const std::string& fd : r.all("fd")) out[std::stoi(fd.substr(0, fd.find(' ')))] = fd.substr(fd.find(' ') + 1);
+  return out;
 }
 
 void expect_opened(const Outcome& o, const fs::path& page_path, const fs::path& program) {
   ASSERT_EQ(o.records.size(), 1u) << "the opener should have run once";
   const Record& r = o.records[0];
-  EXPECT_EQ(r.args, (std::vector<std::string>{"xdg-open", page_path.string()}));
-  EXPECT_EQ(r.exe, fs::canonical(program).string());
-  EXPECT_EQ(r.fds, (std::map<int, std::string>{{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}}))
+  EXPECT_EQ(r.all("arg"), (std::vector<std::string>{"xdg-open", page_path.string()}));
+  EXPECT_EQ(r.at("exe"), fs::canonical(program).string());
+  EXPECT_EQ(open_descriptors(r), (std::map<int, std::string>{{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}}))
       << "standard streams on /dev/null and nothing else inherited";
-  EXPECT_EQ(r.session, "own") << "the opener is detached into a session of its own";
+  EXPECT_EQ(r.at("session"), "own") << "the opener is detached into a session of its own";
 }
 
-void expect_not_opened(const Outcome& o) { EXPECT_TRUE(o.records.empty()) << "no opener should have run"; }
-
 void expect_primary(const CaseDir& c, const Outcome& o) {
-  expect_page_at(c.primary());
-  EXPECT_EQ(o.new_files, std::set<fs::path>{c.primary()});
+  expect_page_written(o, c.primary());
   expect_opened(o, c.primary(), c.opener());
 }
 
 void expect_fallback(const CaseDir& c, const Outcome& o) {
-  expect_page_at(c.fallback());
-  EXPECT_EQ(o.new_files, std::set<fs::path>{c.fallback()});
+  expect_page_written(o, c.fallback());
   expect_opened(o, c.fallback(), c.opener());
+}
+
+// The page at the primary path with the modes asked for, whatever the umask.
+void expect_primary_with_modes(const CaseDir& c, const Outcome& o) {
+  expect_primary(c, o);
+  EXPECT_EQ(mode_of(c.primary()), 0644u);
+  EXPECT_EQ(mode_of(c.data() / "Vellquin"), 0755u);
+  EXPECT_EQ(mode_of(c.primary().parent_path()), 0755u);
 }
 
 // ---- The cases -----------------------------------------------------------------
@@ -272,19 +186,9 @@ void expect_fallback(const CaseDir& c, const Outcome& o) {
 std::vector<HostCase> cases() {
   return {
       {"local_app_data", [](const CaseDir&, Launch&) {},
-       [](const CaseDir& c, const Outcome& o) {
-         expect_primary(c, o);
-         EXPECT_EQ(mode_of(c.primary()), 0644u);
-         EXPECT_EQ(mode_of(c.data() / "Vellquin"), 0755u);
-         EXPECT_EQ(mode_of(c.primary().parent_path()), 0755u);
-       }},
+       expect_primary_with_modes},
       {"modes_asked_for", [](const CaseDir&, Launch& s) { s.umask = 0; },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_primary(c, o);
-         EXPECT_EQ(mode_of(c.primary()), 0644u);
-         EXPECT_EQ(mode_of(c.data() / "Vellquin"), 0755u);
-         EXPECT_EQ(mode_of(c.primary().parent_path()), 0755u);
-       }},
+       expect_primary_with_modes},
       {"xdg_data_home", [](const CaseDir&, Launch& s) { s.env.erase("LocalAppData"); },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_at(primary_under(c.xdg()));
@@ -292,13 +196,11 @@ std::vector<HostCase> cases() {
        }},
       {"empty_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = ""; },
        [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.xdg()));
-         EXPECT_EQ(o.new_files, std::set<fs::path>{primary_under(c.xdg())});
+         expect_page_written(o, primary_under(c.xdg()));
        }},
       {"relative_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = "rel/data"; },
        [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.xdg()));
-         EXPECT_EQ(o.new_files, std::set<fs::path>{primary_under(c.xdg())});
+         expect_page_written(o, primary_under(c.xdg()));
          EXPECT_FALSE(fs::exists(c.cwd() / "rel"));
        }},
       {"home",
@@ -328,8 +230,7 @@ std::vector<HostCase> cases() {
          s.env.erase("HOME");
        },
        [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.tmp()));
-         EXPECT_EQ(o.new_files, std::set<fs::path>{primary_under(c.tmp())});
+         expect_page_written(o, primary_under(c.tmp()));
          expect_opened(o, primary_under(c.tmp()), c.opener());
        }},
       {"folder_in_the_way", [](const CaseDir& c, Launch&) { fs::create_directories(c.primary()); },
@@ -383,10 +284,7 @@ std::vector<HostCase> cases() {
          fs::remove(c.opener());
          s.env["PATH"] = "relbin::.:" + c.bin().string();
        },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_not_opened(o);
-       }},
+       expect_primary_unopened},
       {"relative_entry_before_the_opener",
        [](const CaseDir& c, Launch& s) {
          fs::copy_file(c.opener(), c.cwd() / "xdg-open");
@@ -404,18 +302,15 @@ std::vector<HostCase> cases() {
          fs::create_directories(c.dir / "empty");
          s.env["PATH"] = (c.dir / "empty").string();
        },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_not_opened(o);
-       }},
+       expect_primary_unopened},
       {"two_at_once", [](const CaseDir&, Launch& s) { s.copies = 2; },
        [](const CaseDir& c, const Outcome& o) {
-         EXPECT_EQ(o.statuses.size(), 2u);
+         EXPECT_EQ(o.exits.size(), 2u);
          expect_page_at(c.primary());
          EXPECT_EQ(o.new_files, std::set<fs::path>{c.primary()});
          ASSERT_EQ(o.records.size(), 2u) << "each launcher opens the page once";
          for (const Record& r : o.records) {
-           EXPECT_EQ(r.args, (std::vector<std::string>{"xdg-open", c.primary().string()}));
+           EXPECT_EQ(r.all("arg"), (std::vector<std::string>{"xdg-open", c.primary().string()}));
          }
        }},
       {"dot_dot_local_app_data",
@@ -439,12 +334,8 @@ class HostLauncher : public ::testing::TestWithParam<HostCase> {
 
 TEST_P(HostLauncher, Case) {
   const HostCase& hc = GetParam();
-  const CaseDir c{fs::path(need_env("VQL_WORK")) / hc.name};
-  fs::remove_all(c.dir);
-  for (const fs::path& d : {c.data(), c.xdg(), c.home(), c.tmp(), c.bin(), c.rec(), c.cwd()}) {
-    fs::create_directories(d);
-  }
-  fs::copy_file(need_env("VQL_RECORDER"), c.opener());
+  const CaseDir c{fs::path(need_env("VQL_WORK")) / hc.name, "xdg-open"};
+  c.create(need_env("VQL_RECORDER"));
 
   Launch s;
   s.cwd = c.cwd();
@@ -453,23 +344,15 @@ TEST_P(HostLauncher, Case) {
            {"PATH", c.bin().string()},          {"VQL_RECORD", c.rec().string()}};
   hc.arrange(c, s);
   if (::testing::Test::HasFatalFailure()) return;
-  const std::set<fs::path> before = files_under(c.dir, c.rec());
+  const std::set<fs::path> before = c.files();
 
   Outcome o = launch(c, s);
-  for (const fs::path& f : files_under(c.dir, c.rec())) {
-    if (!before.contains(f)) o.new_files.insert(f);
-  }
+  o.new_files = c.files_added_since(before);
 
-  EXPECT_FALSE(o.timed_out) << "the launcher did not exit within 20 s";
-  for (int status : o.statuses) {
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-  }
-  EXPECT_EQ(o.output, "") << "the launcher printed something";
-  EXPECT_TRUE(o.settled) << "a started process did not end";
+  expect_ran_cleanly(o);
   hc.check(c, o);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostLauncher, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<HostCase>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, HostLauncher, ::testing::ValuesIn(cases()), kCaseName);
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
 
   std::string input;
   for (const std::string& l : lines) input += l + "\n";
-  vql::wine::write_file(root / "lines.txt", input);
+  vql::harness::write_file(root / "lines.txt", input);
   const int rc = vql::wine::run_wine(paths,
                                      {vql::wine::windows_path(paths.win_dir / "cmdline_split.exe"),
                                       vql::wine::windows_path(root / "lines.txt"),
@@ -110,7 +110,7 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
                                      root / "wine.log");
   ASSERT_EQ(rc, 0) << "cmdline_split.exe failed; see " << (root / "wine.log");
 
-  std::istringstream out(vql::wine::read_file(root / "split.txt"));
+  std::istringstream out(vql::harness::read_file(root / "split.txt"));
   std::string row;
   std::size_t index = 0;
   while (std::getline(out, row)) {

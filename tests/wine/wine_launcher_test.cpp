@@ -8,56 +8,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "launcher_harness.hpp"
+#include "opener_line.hpp"
 #include "wine_session.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using vql::wine::read_file;
+using namespace vql::harness;
+using vql::testing::windows_opener_line;
 using vql::wine::windows_path;
-using vql::wine::write_file;
 
-const std::string kFile = "VQL_Constants_Units_SigFigs.html";
-const std::string kTail = "\\Vellquin\\ConstantsUnitsSigFigs\\" + kFile;
+const std::string kTail = "\\Vellquin\\ConstantsUnitsSigFigs\\" + kPageFile;
 
 vql::wine::Paths& paths() {
   static vql::wine::Paths p;
   return p;
 }
-
-std::string page() {
-  static const std::string bytes = read_file(paths().page);
-  return bytes;
-}
-
-fs::path primary_under(const fs::path& base) { return base / "Vellquin" / "ConstantsUnitsSigFigs" / kFile; }
-
-std::string opener_line(const std::string& windows_page_path) {
-  const bool space = windows_page_path.find(' ') != std::string::npos;
-  return "rundll32 url.dll,FileProtocolHandler " + (space ? "\"" + windows_page_path + "\"" : windows_page_path);
-}
-
-// One case's folders: data (LocalAppData by default), tmp (TMP and TEMP), bin
-// (PATH, holding the recorder), rec (where recordings land), cwd.
-struct CaseDir {
-  std::string name;
-  fs::path dir;
-  fs::path data() const { return dir / "data"; }
-  fs::path tmp() const { return dir / "tmp"; }
-  fs::path bin() const { return dir / "bin"; }
-  fs::path rec() const { return dir / "rec"; }
-  fs::path cwd() const { return dir / "cwd"; }
-  fs::path recorder() const { return bin() / "rundll32.exe"; }
-  fs::path primary() const { return primary_under(data()); }
-  fs::path fallback() const { return tmp() / kFile; }
-};
 
 struct Setup {
   std::vector<std::pair<std::string, std::string>> env;
@@ -77,27 +50,7 @@ struct Setup {
   }
 };
 
-struct Record {
-  std::map<std::string, std::string> fields;  // cmdline, module, startup, std, probe
-};
-
-struct Outcome {
-  std::vector<int> exits;
-  std::vector<long> outputs;
-  std::vector<std::string> settled;
-  std::vector<std::string> attribs;
-  std::vector<std::string> errors;
-  std::vector<Record> records;
-  std::set<fs::path> new_files;  // files that appeared in the case's folder (recordings aside)
-};
-
-struct WineCase {
-  std::string name;
-  std::function<void(const CaseDir&, Setup&)> arrange;
-  std::function<void(const CaseDir&, const Outcome&)> check;
-};
-
-void PrintTo(const WineCase& c, std::ostream* os) { *os << c.name; }
+using WineCase = Case<Setup>;
 
 // Drive letters that cases map to folders of their own (prefix/dosdevices).
 std::map<char, fs::path> g_drives;
@@ -109,38 +62,47 @@ void map_drive(char letter, const fs::path& target) {
 
 // ---- Checks shared by the cases ----------------------------------------------
 
-void expect_page_at(const fs::path& p) {
-  ASSERT_TRUE(fs::is_regular_file(p)) << p;
-  EXPECT_TRUE(read_file(p) == page()) << "the bytes at " << p << " differ from the page artefact";
-}
-
-void expect_only_new_files(const Outcome& o, std::set<fs::path> expected) {
-  EXPECT_EQ(o.new_files, expected);
-}
-
-void expect_opened(const CaseDir& c, const Outcome& o, const std::string& windows_page_path,
-                   const fs::path& program) {
+// The recorder ran once, started the way the launcher starts its opener, with
+// this page path (as Windows names it) on its command line.
+void expect_opened(const Outcome& o, const std::string& windows_page_path, const fs::path& program) {
   ASSERT_EQ(o.records.size(), 1u) << "the opener should have run once";
-  const auto& f = o.records[0].fields;
-  EXPECT_EQ(f.at("cmdline"), opener_line(windows_page_path));
-  EXPECT_EQ(f.at("module"), windows_path(program));
-  EXPECT_EQ(f.at("startup"), "101 0") << "STARTF_USESHOWWINDOW|STARTF_USESTDHANDLES, SW_HIDE";
-  EXPECT_EQ(f.at("std"), "2 2 2") << "standard handles on the NUL device";
-  (void)c;
+  const Record& r = o.records[0];
+  EXPECT_EQ(r.at("cmdline"), windows_opener_line(windows_page_path));
+  EXPECT_EQ(r.at("module"), windows_path(program));
+  EXPECT_EQ(r.at("startup"), "101 0") << "STARTF_USESHOWWINDOW|STARTF_USESTDHANDLES, SW_HIDE";
+  EXPECT_EQ(r.at("std"), "2 2 2") << "standard handles on the NUL device";
 }
 
-void expect_not_opened(const Outcome& o) { EXPECT_TRUE(o.records.empty()) << "no opener should have run"; }
+// The page written below `base` (a host folder) and opened under `windows_base`, its Windows name.
+void expect_below(const CaseDir& c, const Outcome& o, const fs::path& base, const std::string& windows_base) {
+  expect_page_written(o, primary_under(base));
+  expect_opened(o, windows_base + kTail, c.opener());
+}
 
 // The ordinary outcome: the page at LocalAppData's path, opened with the PATH recorder.
-void expect_primary(const CaseDir& c, const Outcome& o) {
-  expect_page_at(c.primary());
-  expect_only_new_files(o, {c.primary()});
-  expect_opened(c, o, windows_path(c.data()) + kTail, c.recorder());
-}
+void expect_primary(const CaseDir& c, const Outcome& o) { expect_below(c, o, c.data(), windows_path(c.data())); }
+
+// LocalAppData not usable: the page in the temporary folder's subfolders.
+void expect_in_temp(const CaseDir& c, const Outcome& o) { expect_below(c, o, c.tmp(), windows_path(c.tmp())); }
 
 void expect_fallback(const CaseDir& c, const Outcome& o) {
-  expect_page_at(c.fallback());
-  expect_opened(c, o, windows_path(c.fallback()), c.recorder());
+  expect_page_written(o, c.fallback());
+  expect_opened(o, windows_path(c.fallback()), c.opener());
+}
+
+// LocalAppData set to `value`, which names the folder "Data" on the drive
+// `letter`; the page lands there and the opener gets "<LETTER>:\Data\...".
+WineCase data_on_drive(const std::string& name, char letter, const std::string& value) {
+  return {name,
+          [=](const CaseDir& c, Setup& s) {
+            map_drive(letter, c.dir / "drive");
+            fs::create_directories(c.dir / "drive" / "Data");
+            s.set("LocalAppData", value);
+          },
+          [=](const CaseDir& c, const Outcome& o) {
+            const char drive = static_cast<char>(letter - 'a' + 'A');
+            expect_below(c, o, c.dir / "drive" / "Data", std::string(1, drive) + ":\\Data");
+          }};
 }
 
 // ---- The cases ---------------------------------------------------------------
@@ -152,53 +114,21 @@ std::vector<WineCase> cases() {
        [](const CaseDir& c, const Outcome& o) {
          expect_primary(c, o);
          if (!o.records.empty()) {
-           EXPECT_EQ(o.records[0].fields.at("probe"), "none") << "a handle leaked";
+           EXPECT_EQ(o.records[0].at("probe"), "none") << "a handle leaked";
          }
        }},
       {"probe_control",  // the probe is seen when it is inherited, so "none" above means something
        [](const CaseDir& c, Setup& s) {
          s.probe = true;
-         s.exe = windows_path(c.recorder());
+         s.exe = windows_path(c.opener());
        },
        [](const CaseDir&, const Outcome& o) {
          ASSERT_EQ(o.records.size(), 1u);
-         EXPECT_NE(o.records[0].fields.at("probe").find("probe-probe_control.txt"), std::string::npos);
+         EXPECT_NE(o.records[0].at("probe").find("probe-probe_control.txt"), std::string::npos);
        }},
-      {"drive_d",
-       [](const CaseDir& c, Setup& s) {
-         map_drive('d', c.dir / "drive");
-         fs::create_directories(c.dir / "drive" / "Data");
-         s.set("LocalAppData", "D:\\Data");
-       },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.dir / "drive" / "Data"));
-         expect_only_new_files(o, {primary_under(c.dir / "drive" / "Data")});
-         ASSERT_EQ(o.records.size(), 1u);
-         EXPECT_EQ(o.records[0].fields.at("cmdline"),
-                   "rundll32 url.dll,FileProtocolHandler "
-                   "D:\\Data\\Vellquin\\ConstantsUnitsSigFigs\\VQL_Constants_Units_SigFigs.html");
-       }},
-      {"trailing_backslash",
-       [](const CaseDir& c, Setup& s) {
-         map_drive('e', c.dir / "drive");
-         fs::create_directories(c.dir / "drive" / "Data");
-         s.set("LocalAppData", "E:\\Data\\");
-       },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.dir / "drive" / "Data"));
-         expect_only_new_files(o, {primary_under(c.dir / "drive" / "Data")});
-         expect_opened(c, o, "E:\\Data" + kTail, c.recorder());
-       }},
-      {"forward_slashes",
-       [](const CaseDir& c, Setup& s) {
-         map_drive('f', c.dir / "drive");
-         fs::create_directories(c.dir / "drive" / "Data");
-         s.set("LocalAppData", "F:/Data");
-       },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.dir / "drive" / "Data"));
-         expect_opened(c, o, "F:\\Data" + kTail, c.recorder());
-       }},
+      data_on_drive("drive_d", 'd', "D:\\Data"),
+      data_on_drive("trailing_backslash", 'e', "E:\\Data\\"),
+      data_on_drive("forward_slashes", 'f', "F:/Data"),
       {"space",
        [](const CaseDir& c, Setup& s) {
          map_drive('h', c.dir / "drive");
@@ -209,7 +139,7 @@ std::vector<WineCase> cases() {
          const fs::path local = c.dir / "drive" / "Users" / "Lab User" / "AppData" / "Local";
          expect_page_at(primary_under(local));
          ASSERT_EQ(o.records.size(), 1u);
-         EXPECT_EQ(o.records[0].fields.at("cmdline"),
+         EXPECT_EQ(o.records[0].at("cmdline"),
                    "rundll32 url.dll,FileProtocolHandler \"H:\\Users\\Lab User\\AppData\\Local\\Vellquin\\"
                    "ConstantsUnitsSigFigs\\VQL_Constants_Units_SigFigs.html\"");
        }},
@@ -220,24 +150,10 @@ std::vector<WineCase> cases() {
        },
        [](const CaseDir& c, const Outcome& o) {
          const fs::path base = c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae";
-         expect_page_at(primary_under(base));
-         expect_only_new_files(o, {primary_under(base)});
-         expect_opened(c, o, windows_path(base) + kTail, c.recorder());
+         expect_below(c, o, base, windows_path(base));
        }},
-      {"unset",
-       [](const CaseDir&, Setup& s) { s.unset("LocalAppData"); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.tmp()));
-         expect_only_new_files(o, {primary_under(c.tmp())});
-         expect_opened(c, o, windows_path(c.tmp()) + kTail, c.recorder());
-       }},
-      {"empty",
-       [](const CaseDir&, Setup& s) { s.set("LocalAppData", ""); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.tmp()));
-         expect_only_new_files(o, {primary_under(c.tmp())});
-         expect_opened(c, o, windows_path(c.tmp()) + kTail, c.recorder());
-       }},
+      {"unset", [](const CaseDir&, Setup& s) { s.unset("LocalAppData"); }, expect_in_temp},
+      {"empty", [](const CaseDir&, Setup& s) { s.set("LocalAppData", ""); }, expect_in_temp},
       {"temp_at_drive_root",
        [](const CaseDir& c, Setup& s) {
          map_drive('g', c.dir / "drive");
@@ -245,22 +161,10 @@ std::vector<WineCase> cases() {
          s.set("TMP", "G:\\");
          s.set("TEMP", "G:\\");
        },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(primary_under(c.dir / "drive"));
-         expect_opened(c, o, "G:" + kTail, c.recorder());
-       }},
-      {"folder_in_the_way",
-       [](const CaseDir& c, Setup&) { fs::create_directories(c.primary()); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_fallback(c, o);
-         expect_only_new_files(o, {c.fallback()});
-       }},
+       [](const CaseDir& c, const Outcome& o) { expect_below(c, o, c.dir / "drive", "G:"); }},
+      {"folder_in_the_way", [](const CaseDir& c, Setup&) { fs::create_directories(c.primary()); }, expect_fallback},
       {"page_folder_blocked_by_a_file",
-       [](const CaseDir& c, Setup&) { write_file(c.data() / "Vellquin", "in the way"); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_fallback(c, o);
-         expect_only_new_files(o, {c.fallback()});
-       }},
+       [](const CaseDir& c, Setup&) { write_file(c.data() / "Vellquin", "in the way"); }, expect_fallback},
       {"hidden_longer_file",
        [](const CaseDir& c, Setup& s) {
          fs::create_directories(c.primary().parent_path());
@@ -273,7 +177,7 @@ std::vector<WineCase> cases() {
          EXPECT_EQ(fs::file_size(c.primary()), page().size());
          ASSERT_EQ(o.attribs.size(), 1u);
          EXPECT_NE(std::stoul(o.attribs[0], nullptr, 16) & 0x2u, 0u) << "hidden attribute lost";
-         expect_opened(c, o, windows_path(c.data()) + kTail, c.recorder());
+         expect_opened(o, windows_path(c.data()) + kTail, c.opener());
        }},
       {"read_only_file",
        [](const CaseDir& c, Setup& s) {
@@ -284,34 +188,29 @@ std::vector<WineCase> cases() {
        [](const CaseDir& c, const Outcome& o) {
          EXPECT_EQ(read_file(c.primary()), "old") << "a read-only file was written";
          expect_fallback(c, o);
-         expect_only_new_files(o, {c.fallback()});
        }},
       {"arguments_ignored",
        [](const CaseDir&, Setup& s) { s.args = R"(--help /? "x y" \\server\q "" -- LocalAppData=C:\x)"; },
-       [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
+       expect_primary},
       {"other_rundll32_in_current_directory",
-       [](const CaseDir& c, Setup&) { fs::copy_file(c.recorder(), c.cwd() / "rundll32.exe"); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_not_opened(o);
-       }},
+       [](const CaseDir& c, Setup&) { fs::copy_file(c.opener(), c.cwd() / "rundll32.exe"); },
+       expect_primary_unopened},
       {"other_rundll32_in_current_directory_ignored",
        [](const CaseDir& c, Setup& s) {
-         fs::copy_file(c.recorder(), c.cwd() / "rundll32.exe");
+         fs::copy_file(c.opener(), c.cwd() / "rundll32.exe");
          s.set("NoDefaultCurrentDirectoryInExePath", "");
        },
-       [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
+       expect_primary},
       {"same_rundll32_in_current_directory",
-       [](const CaseDir& c, Setup&) { fs::create_hard_link(c.recorder(), c.cwd() / "rundll32.exe"); },
-       [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
+       [](const CaseDir& c, Setup&) { fs::create_hard_link(c.opener(), c.cwd() / "rundll32.exe"); },
+       expect_primary},
       {"no_rundll32",
        [](const CaseDir& c, Setup& s) {
          fs::create_directories(c.dir / "empty");
          s.set("PATH", windows_path(c.dir / "empty"));
        },
        [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_only_new_files(o, {c.primary()});
+         expect_page_written(o, c.primary());
          expect_not_opened(o);
        }},
       {"relative_path_entry",
@@ -319,49 +218,38 @@ std::vector<WineCase> cases() {
          s.cwd = windows_path(c.dir);
          s.set("PATH", "bin");
        },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_not_opened(o);
-       }},
+       expect_primary_unopened},
       {"quoted_path_entry",
        [](const CaseDir& c, Setup& s) {
          fs::create_directories(c.dir / "odd;dir");
-         fs::copy_file(c.recorder(), c.dir / "odd;dir" / "rundll32.exe");
+         fs::copy_file(c.opener(), c.dir / "odd;dir" / "rundll32.exe");
          fs::create_directories(c.dir / "empty");
          s.set("PATH", ";\"" + windows_path(c.dir / "odd;dir") + "\";" + windows_path(c.dir / "empty"));
        },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_at(c.primary());
-         expect_opened(c, o, windows_path(c.data()) + kTail, c.dir / "odd;dir" / "rundll32.exe");
+         expect_opened(o, windows_path(c.data()) + kTail, c.dir / "odd;dir" / "rundll32.exe");
        }},
-      {"pathext_upper_case",
-       [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.EXE"); },
-       [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
+      {"pathext_upper_case", [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.EXE"); }, expect_primary},
       {"pathext_without_exe",
        [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.CMD"); },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_at(c.primary());
-         expect_not_opened(o);
-       }},
+       expect_primary_unopened},
       {"two_at_once",
        [](const CaseDir&, Setup& s) { s.copies = 2; },
        [](const CaseDir& c, const Outcome& o) {
          EXPECT_EQ(o.exits.size(), 2u);
-         expect_page_at(c.primary());
-         expect_only_new_files(o, {c.primary()});
+         expect_page_written(o, c.primary());
          ASSERT_EQ(o.records.size(), 2u) << "each launcher opens the page once";
          for (const Record& r : o.records) {
-           EXPECT_EQ(r.fields.at("cmdline"), opener_line(windows_path(c.data()) + kTail));
+           EXPECT_EQ(r.at("cmdline"), windows_opener_line(windows_path(c.data()) + kTail));
          }
        }},
       {"relative_local_app_data",
        [](const CaseDir&, Setup& s) { s.set("LocalAppData", "rel\\data"); },
        [](const CaseDir& c, const Outcome& o) {
          // Treated as not available: the temporary folder's subfolders, nothing below the current directory.
-         expect_page_at(primary_under(c.tmp()));
-         expect_only_new_files(o, {primary_under(c.tmp())});
+         expect_in_temp(c, o);
          EXPECT_FALSE(fs::exists(c.cwd() / "rel"));
-         expect_opened(c, o, windows_path(c.tmp()) + kTail, c.recorder());
        }},
       {"dot_dot_local_app_data",
        [](const CaseDir& c, Setup& s) {
@@ -377,24 +265,11 @@ std::vector<WineCase> cases() {
        [](const CaseDir& c, const Outcome& o) {
          EXPECT_FALSE(fs::exists("/proc/1/Vellquin"));
          expect_fallback(c, o);
-         expect_only_new_files(o, {c.fallback()});
        }},
   };
 }
 
 // ---- The session -----------------------------------------------------------
-
-std::set<fs::path> files_under(const fs::path& dir, const fs::path& skip) {
-  std::set<fs::path> out;
-  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->path() == skip) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_directory()) out.insert(it->path());
-  }
-  return out;
-}
 
 class Session {
  public:
@@ -425,9 +300,8 @@ class Session {
     std::string script;
     std::map<std::string, std::set<fs::path>> before;
     for (const WineCase& wc : cases()) {
-      CaseDir c{wc.name, root / wc.name};
-      for (const fs::path& d : {c.data(), c.tmp(), c.bin(), c.rec(), c.cwd()}) fs::create_directories(d);
-      fs::copy_file(p.win_dir / "rundll32.exe", c.recorder());
+      const CaseDir c{root / wc.name, "rundll32.exe"};
+      c.create(p.win_dir / "rundll32.exe");
       Setup s;
       s.exe = launcher;
       s.cwd = windows_path(c.cwd());
@@ -448,9 +322,9 @@ class Session {
       script += "run " + std::to_string(s.copies) + " " + s.exe + "\n";
       for (const std::string& line : s.after) script += line + "\n";
 
-      before[wc.name] = files_under(c.dir, c.rec());
+      before[wc.name] = c.files();
       dirs_.emplace(wc.name, c);
-      outcomes_[wc.name];
+      outcomes_[wc.name].settled = true;  // until the starter says otherwise
     }
 
     // Drive letters for the cases that asked for one.
@@ -474,29 +348,16 @@ class Session {
       if (!value.empty() && value[0] == ' ') value.erase(0, 1);
       Outcome& o = outcomes_.at(name);
       if (kind == "exit") o.exits.push_back(std::stoi(value));
-      else if (kind == "output") o.outputs.push_back(std::stol(value));
-      else if (kind == "settled") o.settled.push_back(value);
+      else if (kind == "output" && std::stol(value) != 0) o.output += value + " bytes\n";  // only the count is known
+      else if (kind == "settled" && value != "yes") o.settled = false;
       else if (kind == "attrib") o.attribs.push_back(value);
-      else o.errors.push_back(kind + " " + value);
+      else if (kind != "output" && kind != "settled") o.errors.push_back(kind + " " + value);
     }
 
     for (auto& [n, o] : outcomes_) {
       const CaseDir& c = dirs_.at(n);
-      for (const auto& entry : fs::directory_iterator(c.rec())) {
-        if (entry.path().extension() != ".txt") continue;
-        Record r;
-        std::istringstream rec(read_file(entry.path()));
-        std::string line;
-        while (std::getline(rec, line)) {
-          const auto gap = line.find(' ');
-          r.fields[line.substr(0, gap)] = gap == std::string::npos ? "" : line.substr(gap + 1);
-        }
-        o.records.push_back(r);
-      }
-      const std::set<fs::path> after = files_under(c.dir, c.rec());
-      for (const fs::path& f : after) {
-        if (!before[n].contains(f)) o.new_files.insert(f);
-      }
+      o.records = read_records(c.rec());
+      o.new_files = c.files_added_since(before[n]);
     }
   }
 
@@ -511,15 +372,11 @@ TEST_P(WineLauncher, Case) {
   ASSERT_EQ(s.failure, "");
   const WineCase& wc = GetParam();
   const Outcome& o = s.outcome(wc.name);
-  EXPECT_TRUE(o.errors.empty()) << ::testing::PrintToString(o.errors);
-  ASSERT_FALSE(o.exits.empty()) << "the program did not run";
-  for (int code : o.exits) EXPECT_EQ(code, 0) << "exit status";
-  for (long bytes : o.outputs) EXPECT_EQ(bytes, 0) << "the program printed something";
-  for (const std::string& settled : o.settled) EXPECT_EQ(settled, "yes") << "a started process did not end";
+  expect_ran_cleanly(o);
+  if (::testing::Test::HasFatalFailure()) return;
   wc.check(s.dir(wc.name), o);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WineLauncher, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<WineCase>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WineLauncher, ::testing::ValuesIn(cases()), kCaseName);
 
 }  // namespace

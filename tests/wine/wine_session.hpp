@@ -7,32 +7,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "launcher_harness.hpp"
 
 extern char** environ;
 
 namespace vql::wine {
 
 namespace fs = std::filesystem;
-
-inline std::string need_env(const char* name) {
-  const char* v = std::getenv(name);
-  if (v == nullptr || *v == '\0') throw std::runtime_error(std::string("missing environment variable ") + name);
-  return v;
-}
+using harness::need_env;
 
 struct Paths {
   fs::path wine = need_env("VQL_WINE");          // the Wine loader (wine64)
   fs::path prefix = need_env("VQL_WINEPREFIX");  // the throwaway prefix
   fs::path win_dir = need_env("VQL_WIN_DIR");    // the Windows build: launcher and tools
-  fs::path page = need_env("VQL_PAGE");          // the page artefact
   fs::path work = need_env("VQL_WORK");          // scratch folder of this test
 };
 
@@ -43,18 +34,6 @@ inline std::string windows_path(const fs::path& host) {
     if (c == '/') c = '\\';
   }
   return "Z:" + s;
-}
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + p.string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
 // Runs `wine program args...` in the prefix with no display, Wine's messages
