@@ -330,25 +330,25 @@ typename Launcher<os>::Command Launcher<os>::command(std::span<const String> arg
 }
 
 template <Os os>
-typename Launcher<os>::String Launcher<os>::opener_name() {
+typename Launcher<os>::String Launcher<os>::opener_name(Desktop desktop) {
   if constexpr (os == Os::windows) {
     return text("rundll32");
   } else {
-    return text("xdg-open");
+    return text(desktop == Desktop::macos ? "open" : "xdg-open");
   }
 }
 
 template <Os os>
-std::vector<typename Launcher<os>::String> Launcher<os>::opener_args(View page_path) {
+std::vector<typename Launcher<os>::String> Launcher<os>::opener_args(View page_path, Desktop desktop) {
   if constexpr (os == Os::windows) {
-    return {opener_name(), text("url.dll,FileProtocolHandler"), String(page_path)};
+    return {opener_name(desktop), text("url.dll,FileProtocolHandler"), String(page_path)};
   } else {
-    return {opener_name(), String(page_path)};
+    return {opener_name(desktop), String(page_path)};
   }
 }
 
 template <Os os>
-typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view page) {
+typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view page, Desktop desktop) {
   const String maker = text(kMakerFolder);
   const String product = text(kProductFolder);
   const String file_name = text(kPageFileName);
@@ -383,9 +383,9 @@ typename Launcher<os>::String Launcher<os>::run(Host& host, std::string_view pag
 
   // Opening the page: the opener found on the search path and started with
   // the page path; whether it starts is not looked at.
-  const String name = opener_name();
+  const String name = opener_name(desktop);
   if (auto program = find_program(host, name)) {
-    const std::vector<String> args = opener_args(path);
+    const std::vector<String> args = opener_args(path, desktop);
     host.start(*program, command(args));
   }
   return path;

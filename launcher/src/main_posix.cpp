@@ -7,7 +7,7 @@
 int main() {
   try {
     vql::SystemPlatform platform;
-    vql::SystemLauncher::run(platform, vql::page_bytes());
+    vql::SystemLauncher::run(platform, vql::page_bytes(), vql::kSystemDesktop);
   } catch (...) {
     // Nothing is reported: the exit status is 0 whatever happened.
   }

@@ -12,7 +12,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*argu
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, nullptr);
   try {
     vql::SystemPlatform platform;
-    vql::SystemLauncher::run(platform, vql::page_bytes());
+    vql::SystemLauncher::run(platform, vql::page_bytes(), vql::kSystemDesktop);
   } catch (...) {
     // Nothing is reported: the exit status is 0 whatever happened.
   }

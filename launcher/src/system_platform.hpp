@@ -1,7 +1,7 @@
 #pragma once
 // The six platform operations on the system the program is built for: the
 // wide-character Win32 API on Windows (windows_platform.cpp), POSIX calls on
-// Linux (posix_platform.cpp). A build compiles one of the two.
+// Linux and macOS (posix_platform.cpp). A build compiles one of the two.
 
 #include "vql/launcher.hpp"
 
@@ -11,6 +11,11 @@ namespace vql {
 inline constexpr Os kSystemOs = Os::windows;
 #else
 inline constexpr Os kSystemOs = Os::posix;
+#endif
+#if defined(__APPLE__)
+inline constexpr Desktop kSystemDesktop = Desktop::macos;
+#else
+inline constexpr Desktop kSystemDesktop = Desktop::freedesktop;
 #endif
 
 class SystemPlatform final : public Platform<kSystemOs> {

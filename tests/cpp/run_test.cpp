@@ -323,4 +323,26 @@ TEST(PosixRun, FallsBackToTheTemporaryFolder) {
   EXPECT_EQ(p.starts[0].command, (std::vector<std::string>{"xdg-open", "/tmp/VQL_Constants_Units_SigFigs.html"}));
 }
 
+// The same start-up on macOS: the opener is `open`, found the same way (only
+// on absolute PATH entries) and given the page path alone.
+TEST(PosixRun, MacDesktopOpensWithOpen) {
+  Posix p;
+  p.cwd = "/work";
+  p.add_folder("/work");
+  p.temp = "/tmp";
+  p.add_folder("/tmp");
+  p.add_folder("/Users/u/Library");
+  p.add_file("/usr/bin/open");
+  p.add_file("/work/open");
+  p.add_file("/opt/bin/xdg-open");
+  p.set_env("PATH", "bin:/opt/bin:/usr/bin");
+  p.set_env("XDG_DATA_HOME", "/Users/u/Library");
+  const std::string page = "/Users/u/Library/Vellquin/ConstantsUnitsSigFigs/VQL_Constants_Units_SigFigs.html";
+  EXPECT_EQ(PosixLauncher::run(p, kPage, vql::Desktop::macos), page);
+  EXPECT_EQ(p.node(page)->bytes, kPage);
+  ASSERT_EQ(p.starts.size(), 1u);
+  EXPECT_EQ(p.starts[0].program, "/usr/bin/open");
+  EXPECT_EQ(p.starts[0].command, (std::vector<std::string>{"open", page}));
+}
+
 }  // namespace

@@ -23,6 +23,10 @@ namespace vql {
 
 enum class Os { windows, posix };
 
+// Which desktop opener a POSIX system has: xdg-open on freedesktop.org desktops
+// (Linux, the BSDs), open on macOS. The Windows rules ignore it.
+enum class Desktop { freedesktop, macos };
+
 template <Os>
 struct OsTypes;
 
@@ -173,14 +177,14 @@ struct Launcher {
   static Command command(std::span<const String> args);
 
   // The opener's bare name and its arguments for a page path.
-  static String opener_name();
-  static std::vector<String> opener_args(View page_path);
+  static String opener_name(Desktop desktop = Desktop::freedesktop);
+  static std::vector<String> opener_args(View page_path, Desktop desktop = Desktop::freedesktop);
 
   // ---- Start-up ------------------------------------------------------------
 
   // Writes the page and starts the opener. Returns the page path handed to the
   // opener (empty when there was none to hand).
-  static String run(Host& host, std::string_view page);
+  static String run(Host& host, std::string_view page, Desktop desktop = Desktop::freedesktop);
 
   // An ASCII text in this rule set's characters.
   static String text(std::string_view ascii);
