@@ -3,7 +3,7 @@
 // (optional argument: seconds per measurement, default 1).
 import { loadPieces, seeded } from '../tests/node/load.mjs';
 
-const E = loadPieces(['ui/numbers.js'],
+const E = loadPieces(['numbers'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound']);
 
 const SECONDS = Number(process.argv[2] || 1);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
 
 const { fmt, tconv, CONST, CONV, UNITS } = loadPieces(
-  ['data.js', 'ui/converter.js'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
+  ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
 
 // The neighbouring doubles of a positive finite x.
 function nextDown(x) {

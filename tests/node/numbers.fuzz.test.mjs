@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { loadPieces, seeded } from './load.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'], ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'sciOf', 'roundSig', 'addRound']);
+  ['numbers'], ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'sciOf', 'roundSig', 'addRound']);
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 977) >>> 0;
 

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { loadPieces, seeded } from './load.mjs';
 
 const { parseNum, val, sigfigs, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'], ['parseNum', 'val', 'sigfigs', 'sciOf', 'roundSig', 'addRound']);
+  ['numbers'], ['parseNum', 'val', 'sigfigs', 'sciOf', 'roundSig', 'addRound']);
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 20240917) >>> 0;
 

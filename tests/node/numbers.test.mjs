@@ -6,7 +6,7 @@ import { loadPieces } from './load.mjs';
 import { WHY } from './why-lines.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'],
+  ['numbers'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound'],
 );
 
