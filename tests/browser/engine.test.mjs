@@ -1,12 +1,10 @@
 // The number engine as the page publishes it on CU._t: a handful of rows, run in the
 // browser, give what the engine gives under Node.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 const PARSE = [
   ['0.004050', { sign: '', int: '0', dot: true, frac: '004050', exp: null, raw: '0.004050' }, 0.00405],
@@ -59,7 +57,7 @@ const ROUND = [
 ];
 
 test('CU._t: parseNum, val, sigfigs, decimals and roundSig on table rows', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
   const seen = await page.evaluate(({ parse, sig, round }) => {
     const t = window.CU._t;

@@ -5,6 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
+import { sup } from './texts.mjs';
 
 const { fmt, tconv, CONST, CONV, UNITS } = loadPieces(
   ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
@@ -21,8 +22,6 @@ function nextUp(x) {
   return f[0];
 }
 
-const SUP = (e) => ` \u00d7 10<sup>${e}</sup>`;
-
 test('fmt: plain and exponential forms and the edges between them', () => {
   const cases = [
     [0, '0'],
@@ -36,26 +35,26 @@ test('fmt: plain and exponential forms and the edges between them', () => {
     [0.00123456789012, '0.00123456789'],
     [999.99999996, '1000'],
     // the two thresholds, exactly and one double either side
-    [1e6, '1.000000' + SUP(6)],
-    [-1e6, '-1.000000' + SUP(6)],
+    [1e6, '1.000000' + sup(6)],
+    [-1e6, '-1.000000' + sup(6)],
     [nextDown(1e6), '1000000'],
     [999999.99996, '1000000'],
     [999999.9999, '999999.9999'],
     [0.001, '0.001'],
     [-0.001, '-0.001'],
     [nextUp(0.001), '0.001'],
-    [nextDown(0.001), '1.000000' + SUP(-3)],
-    [0.0005, '5.000000' + SUP(-4)],
-    [-0.0005, '-5.000000' + SUP(-4)],
+    [nextDown(0.001), '1.000000' + sup(-3)],
+    [0.0005, '5.000000' + sup(-4)],
+    [-0.0005, '-5.000000' + sup(-4)],
     // seven digits from the exact double, ties to the larger magnitude
-    [1000000.5, '1.000001' + SUP(6)],
-    [-1000000.5, '-1.000001' + SUP(6)],
-    [6.02214076e23, '6.022141' + SUP(23)],
-    [1 / 6.02214076e23, '1.660539' + SUP(-24)],
-    [1e-6, '1.000000' + SUP(-6)],
-    [1e21, '1.000000' + SUP(21)],
-    [1.5e-300, '1.500000' + SUP(-300)],
-    [-1.7976931348623157e308, '-1.797693' + SUP(308)],
+    [1000000.5, '1.000001' + sup(6)],
+    [-1000000.5, '-1.000001' + sup(6)],
+    [6.02214076e23, '6.022141' + sup(23)],
+    [1 / 6.02214076e23, '1.660539' + sup(-24)],
+    [1e-6, '1.000000' + sup(-6)],
+    [1e21, '1.000000' + sup(21)],
+    [1.5e-300, '1.500000' + sup(-300)],
+    [-1.7976931348623157e308, '-1.797693' + sup(308)],
   ];
   for (const [x, want] of cases) assert.equal(fmt(x), want, `fmt(${x})`);
 });
@@ -167,5 +166,5 @@ test('UNITS: six quantities, unit keys in list order, factors as doubles', () =>
   }
   // the two quotients as displayed by the converter
   assert.equal(fmt(UNITS.pressure.u.torr), '133.3223684');
-  assert.equal(fmt(UNITS.amount.u.particles), '1.660539' + SUP(-24));
+  assert.equal(fmt(UNITS.amount.u.particles), '1.660539' + sup(-24));
 });

@@ -3,14 +3,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
-import { WHY } from './why-lines.mjs';
+import { WHY, sup } from './texts.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
   ['numbers'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound'],
 );
-
-const sup = (e) => ` \u00d7 10<sup>${e}</sup>`;
 
 // ---------------------------------------------------------------------------
 // parseNum and val

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces, seeded } from './load.mjs';
-import { WHY } from './why-lines.mjs';
+import { WHY } from './texts.mjs';
 
 const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'quizCalc'];
 const TOP = 0.9999999999999999; // the largest double below 1
