@@ -3,7 +3,7 @@
 // the fields and the operator list as a user drives them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, paneOutline, sci } from './harness.mjs';
+import { useBrowser, readPane, sci } from './harness.mjs';
 
 const session = useBrowser();
 
@@ -68,8 +68,7 @@ async function enter(page, a, op, b) {
 test('pane content and the result at load, before the pane is first opened', async () => {
   const pg = await session.open();
   const { page } = pg;
-  const seen = await page.evaluate(() => {
-    const sec = document.querySelector('#pane-calc > .sec');
+  const seen = await readPane(page, 'calc', (sec) => {
     const op = document.getElementById('op');
     return {
       row: Array.from(sec.querySelector('.ctl').children).map((e) => e.tagName + '#' + e.id),
@@ -85,11 +84,9 @@ test('pane content and the result at load, before the pane is first opened', asy
       out: document.getElementById('calcOut').innerHTML,
     };
   });
-  assert.deepEqual(await paneOutline(page, 'calc'), {
-    hidden: true,
-    kids: ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'UL'],
-    headings: ['H2:Significant-figure calculator', 'H3:Rules for calculations'],
-  });
+  assert.equal(seen.hidden, true);
+  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'UL']);
+  assert.deepEqual(seen.headings, ['H2:Significant-figure calculator', 'H3:Rules for calculations']);
   assert.deepEqual(seen.row, ['INPUT#aIn', 'SELECT#op', 'INPUT#bIn']);
   assert.deepEqual(seen.aIn, ['text', '12.11', 'First number']);
   assert.deepEqual(seen.bIn, ['text', '18.0', 'Second number']);

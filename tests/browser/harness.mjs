@@ -68,17 +68,20 @@ export async function openPage(browser, {
   };
 }
 
-// A pane as the page shows it: whether it is hidden, and its block's children
-// ("TAG#id.class") and headings ("TAG:text").
-export function paneOutline(page, key) {
-  return page.evaluate((k) => {
-    const sec = document.querySelector(`#pane-${k} > .sec`);
+// A pane as the page shows it: whether it is hidden, its block's children
+// ("TAG#id.class") and headings ("TAG:text"), and whatever read(block), a
+// function run in the page, gives.
+export function readPane(page, key, read) {
+  return page.evaluate(`(() => {
+    const pane = document.getElementById(${JSON.stringify(`pane-${key}`)});
+    const sec = pane.querySelector(':scope > .sec');
     return {
-      hidden: document.getElementById(`pane-${k}`).hidden,
+      hidden: pane.hidden,
       kids: Array.from(sec.children).map((e) => e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')),
       headings: Array.from(sec.querySelectorAll('h2, h3')).map((h) => h.tagName + ':' + h.textContent),
+      ...(${read})(sec),
     };
-  }, key);
+  })()`);
 }
 
 // One browser for all the tests of a file: launched before the first, closed after

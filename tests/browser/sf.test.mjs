@@ -2,7 +2,7 @@
 // the rounding tool, driven through the fields as a user drives them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, paneOutline, sci, WHY } from './harness.mjs';
+import { useBrowser, readPane, sci, WHY } from './harness.mjs';
 
 const session = useBrowser();
 
@@ -69,8 +69,7 @@ const html = (page, sel) => page.$eval(sel, (e) => e.innerHTML);
 test('pane content and start-up state, before the pane is first opened', async () => {
   const pg = await session.open();
   const { page } = pg;
-  const seen = await page.evaluate(() => {
-    const sec = document.querySelector('#pane-sf > .sec');
+  const seen = await readPane(page, 'sf', (sec) => {
     const rN = document.getElementById('rN');
     return {
       paneKids: document.getElementById('pane-sf').children.length,
@@ -88,12 +87,10 @@ test('pane content and start-up state, before the pane is first opened', async (
       rOut: document.getElementById('rOut').innerHTML,
     };
   });
-  assert.deepEqual(await paneOutline(page, 'sf'), {
-    hidden: true,
-    kids: ['H2', 'DIV.ctl', 'DIV.ex', 'DIV#sfOut', 'H3', 'OL.steps', 'H3', 'DIV.ctl', 'DIV#rOut'],
-    headings: ['H2:Significant figures counter', 'H3:The rules', 'H3:Rounding'],
-  });
+  assert.equal(seen.hidden, true);
   assert.equal(seen.paneKids, 1);
+  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV.ex', 'DIV#sfOut', 'H3', 'OL.steps', 'H3', 'DIV.ctl', 'DIV#rOut']);
+  assert.deepEqual(seen.headings, ['H2:Significant figures counter', 'H3:The rules', 'H3:Rounding']);
   assert.deepEqual(seen.sfIn, ['text', 'Number', null]);
   assert.equal(seen.sfInValue, '0.004050');
   assert.equal(seen.sfInRow, 'ctl');
