@@ -1,12 +1,12 @@
 // The UI script's pieces as source: each declares on its first line the pieces
 // whose names it calls, and its own private names carry its prefix. The uses lines
 // are read by the test loader (and declare each piece's globals), so a missing or
-// stale entry is a fault.
+// stale entry is a fault. Last, the loader itself.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PAGE_DIR, UI_PIECES, usesOf } from './load.mjs';
+import { PAGE_DIR, UI_PIECES, loadPieces, usesOf } from './load.mjs';
 
 // The page's own names, which keep the names they have across the pieces.
 const NAMED = new Set(['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig',
@@ -72,4 +72,24 @@ test('private names carry their piece\'s prefix; no name is declared twice', () 
   }
   // The page's own names are where the pieces declare them, each once.
   assert.deepEqual([...NAMED].filter((n) => !seen.has(n)), []);
+});
+
+test('the loader brings the pieces a named piece uses, and the whole script runs its start-up', () => {
+  // tools uses shell and numbers; numbers uses nothing, so it brings no $.
+  const tools = loadPieces(['tools'], ['showRound', 'parseNum', '$']);
+  assert.deepEqual(Object.values(tools).map((f) => typeof f), ['function', 'function', 'function']);
+  assert.throws(() => loadPieces(['numbers'], ['$']), ReferenceError);
+  assert.throws(() => loadPieces(['nothing'], []), /no piece named nothing/);
+  // The whole script with a stand-in document: start-up wires every control and
+  // publishes the hook.
+  const wired = [];
+  const element = (sel) => ({ value: '', innerHTML: '', hidden: false, dataset: {}, options: [],
+    classList: { toggle() {} }, addEventListener: (type) => wired.push(`${sel} ${type}`) });
+  const window = { addEventListener() {} };
+  const document = { querySelector: element, querySelectorAll: () => [], addEventListener() {} };
+  loadPieces(['data', 'ui'], [], { globals: { window, document, location: { hash: '' } } });
+  assert.deepEqual(Object.keys(window.CU._t), ['parseNum', 'sigfigs', 'roundSig', 'decimals', 'val', 'QG', 'tconv']);
+  for (const w of ['#sfIn input', '#rN input', '#aIn input', '#op input', '#uc change', '#uv input', '#quizNew click']) {
+    assert.ok(wired.includes(w), w);
+  }
 });
