@@ -3,7 +3,7 @@
 // (optional argument: seconds per measurement, default 1).
 import { loadPieces, seeded } from '../tests/node/load.mjs';
 
-const E = loadPieces(['ui/numbers.js'],
+const E = loadPieces(['numbers'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound']);
 
 const SECONDS = Number(process.argv[2] || 1);
@@ -42,20 +42,27 @@ const MIX = [...FIXED, ...generated(rand, 2000)];
 const COUNTS = MIX.map(() => 1 + Math.floor(rand() * 12));
 const values = MIX.map((s) => { const p = E.parseNum(s); return p ? E.val(p) : 1.5; });
 
-function measure(label, perRound, body) {
+// Runs one(i) over every number of the mix, round after round for SECONDS, and
+// prints the numbers per second. The sum of the results keeps the work alive.
+function measure(label, one) {
+  const round = () => {
+    let s = 0;
+    for (let i = 0; i < MIX.length; i++) s += one(i);
+    return s;
+  };
   let sink = 0;
-  for (let i = 0; i < 3; i++) sink += body(); // warm up
+  for (let i = 0; i < 3; i++) sink += round(); // warm up
   let rounds = 0;
   const t0 = process.hrtime.bigint();
   const limit = t0 + BigInt(Math.round(SECONDS * 1e9));
   let now = t0;
   while (now < limit) {
-    sink += body();
+    sink += round();
     rounds += 1;
     now = process.hrtime.bigint();
   }
   const secs = Number(now - t0) / 1e9;
-  const rate = (rounds * perRound) / secs;
+  const rate = (rounds * MIX.length) / secs;
   console.log(`${label.padEnd(58)} ${Math.round(rate).toLocaleString('en-US').padStart(12)} /s`);
   return sink;
 }
@@ -64,47 +71,19 @@ console.log(`Number engine, Node ${process.version}, ${MIX.length} typed numbers
 
 // One "number" = parse + count (+ decimals, dplace) + one rounding of its value,
 // alternating the significant-figure and the decimal-place rounding, as the
-// counter, rounding tool and calculator do.
-measure('typed numbers: parse + sigfigs + decimals + dplace + round', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) {
-    const p = E.parseNum(MIX[i]);
-    if (p === null) continue;
-    const c = E.sigfigs(p);
-    const place = E.dplace(p);
-    s += E.decimals(p) + c.why.length;
-    const v = E.val(p);
-    s += (i & 1 ? E.addRound(v, place) : E.roundSig(v, COUNTS[i])).length;
-  }
-  return s;
+// counter, rounding tool and calculator do. Unreadable texts count as numbers too.
+measure('typed numbers: parse + sigfigs + decimals + dplace + round', (i) => {
+  const p = E.parseNum(MIX[i]);
+  if (p === null) return 0;
+  const v = E.val(p);
+  const r = i & 1 ? E.addRound(v, E.dplace(p)) : E.roundSig(v, COUNTS[i]);
+  return E.decimals(p) + E.sigfigs(p).why.length + r.length;
 });
-measure('counter view: parse + sigfigs + sciOf + decimals', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) {
-    const p = E.parseNum(MIX[i]);
-    if (p === null) continue;
-    const c = E.sigfigs(p);
-    s += E.sciOf(E.val(p), c.n).length + E.decimals(p);
-  }
-  return s;
+measure('counter view: parse + sigfigs + sciOf + decimals', (i) => {
+  const p = E.parseNum(MIX[i]);
+  return p === null ? 0 : E.sciOf(E.val(p), E.sigfigs(p).n).length + E.decimals(p);
 });
-measure('parseNum alone', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) s += E.parseNum(MIX[i]) ? 1 : 0;
-  return s;
-});
-measure('roundSig alone (counts 1-12)', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) s += E.roundSig(values[i], COUNTS[i]).length;
-  return s;
-});
-measure('addRound alone (places -3 to 8)', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) s += E.addRound(values[i], COUNTS[i] - 4).length;
-  return s;
-});
-measure('roundSig at 60 figures', MIX.length, () => {
-  let s = 0;
-  for (let i = 0; i < MIX.length; i++) s += E.roundSig(values[i], 60).length;
-  return s;
-});
+measure('parseNum alone', (i) => (E.parseNum(MIX[i]) ? 1 : 0));
+measure('roundSig alone (counts 1-12)', (i) => E.roundSig(values[i], COUNTS[i]).length);
+measure('addRound alone (places -3 to 8)', (i) => E.addRound(values[i], COUNTS[i] - 4).length);
+measure('roundSig at 60 figures', (i) => E.roundSig(values[i], 60).length);

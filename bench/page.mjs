@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, PAGE_PATH } from '../tests/browser/harness.mjs';
+import { keystrokes, quantile } from './keystrokes.mjs';
 
 const pagePath = process.argv[2] || PAGE_PATH;
 const LOADS = 30;    // loads for the start-up median
@@ -56,32 +57,9 @@ for (let i = 0; i < Math.max(LOADS, PAIRS); i++) {
 }
 
 await page.goto(fullUrl);
-async function keystrokes(id, values) {
-  return page.evaluate(({ id, values, n }) => {
-    const el = document.getElementById(id);
-    const fire = (i) => {
-      el.value = values[i % values.length];
-      el.dispatchEvent(new Event('input', { bubbles: true }));
-    };
-    for (let i = 0; i < 100; i++) fire(i); // warm-up
-    // The browser coarsens performance.now() for a file: page (100 µs steps), so
-    // the median of single events is printed beside the mean of all of them
-    // timed as one block.
-    const times = [];
-    for (let i = 0; i < n; i++) {
-      const t = performance.now();
-      fire(i);
-      times.push(performance.now() - t);
-    }
-    times.sort((a, b) => a - b);
-    const t0 = performance.now();
-    for (let i = 0; i < n; i++) fire(i);
-    return { median: times[times.length >> 1], mean: (performance.now() - t0) / n };
-  }, { id, values, n: KEYS });
-}
-const counter = await keystrokes('sfIn', ['0.004050', '1200', '1.20e3', '6.022e23', '2.0 × 10⁻³', '100.0']);
-const calc = await keystrokes('aIn', ['12.11', '4.56', '1200', '0.0450', '3.14159', '99.5']);
-const conv = await keystrokes('uv', ['1', '2.5', '1e6', '0.0005', '-40', '999999.99996']);
+const counter = await keystrokes(page, '#sfIn', ['0.004050', '1200', '1.20e3', '6.022e23', '2.0 × 10⁻³', '100.0'], KEYS);
+const calc = await keystrokes(page, '#aIn', ['12.11', '4.56', '1200', '0.0450', '3.14159', '99.5'], KEYS);
+const conv = await keystrokes(page, '#uv', ['1', '2.5', '1e6', '0.0005', '-40', '999999.99996'], KEYS);
 await browser.close();
 
 const row = (name, value, target) => console.log(`${name.padEnd(50)} ${String(value).padStart(14)}   ${target}`);
@@ -90,6 +68,6 @@ row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 61440');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
 row(`load event: page / no scripts, median of ${PAIRS} ratios`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
 for (const [name, r] of [['counter', counter], ['calculator', calc], ['converter', conv]]) {
-  row(`${name} keystroke, median of ${KEYS} (ms)`, r.median.toFixed(3), `target ≤ 0.3 (mean of ${KEYS} as one block: ${r.mean.toFixed(3)} ms)`);
+  row(`${name} keystroke, median of ${KEYS} (ms)`, quantile(r.single, 0.5).toFixed(3), `target ≤ 0.3 (mean of ${KEYS} as one block: ${r.batch.toFixed(3)} ms)`);
 }
 fs.rmSync(tmp, { recursive: true, force: true });

@@ -9,6 +9,7 @@
 // and the machine's load average. Target: 0.3 ms per keystroke.
 import os from 'node:os';
 import { launchBrowser, openPage, PAGE_PATH } from '../tests/browser/harness.mjs';
+import { keystrokes, quantile } from './keystrokes.mjs';
 
 const EVENTS = 1000;
 const TARGET_MS = 0.3;
@@ -23,10 +24,6 @@ const TOOLS = [
   { name: 'calculator + (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '+']] },
   { name: 'calculator \u00d7 (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '\u00d7']] },
 ];
-
-function quantile(sorted, q) {
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-}
 
 const browser = await launchBrowser();
 try {
@@ -51,37 +48,10 @@ try {
       if (sel === '#op') await page.selectOption(sel, v);
       else await page.fill(sel, v);
     }
-    const r = await page.evaluate(({ field, texts, events }) => {
-      const el = document.querySelector(field);
-      const fire = (i) => {
-        el.value = texts[i % texts.length];
-        el.dispatchEvent(new Event('input', { bubbles: true }));
-      };
-      for (let i = 0; i < 200; i++) fire(i); // warm-up
-      const single = [];
-      for (let i = 0; i < events; i++) {
-        el.value = texts[i % texts.length];
-        const ev = new Event('input', { bubbles: true });
-        const t0 = performance.now();
-        el.dispatchEvent(ev);
-        single.push(performance.now() - t0);
-      }
-      // Blocks of ten events: a median with ten times the clock's resolution.
-      const blocks = [];
-      for (let j = 0; j < events; j += 10) {
-        const t1 = performance.now();
-        for (let i = j; i < j + 10; i++) fire(i);
-        blocks.push((performance.now() - t1) / 10);
-      }
-      const t0 = performance.now();
-      for (let i = 0; i < events; i++) fire(i);
-      const batch = (performance.now() - t0) / events;
-      return { single, blocks, batch };
-    }, { field: tool.field, texts: NUMBERS, events: EVENTS });
-    const sorted = r.single.slice().sort((x, y) => x - y);
-    const med = quantile(sorted, 0.5);
-    const p95 = quantile(sorted, 0.95);
-    const blockMed = quantile(r.blocks.slice().sort((x, y) => x - y), 0.5);
+    const r = await keystrokes(page, tool.field, NUMBERS, EVENTS);
+    const med = quantile(r.single, 0.5);
+    const p95 = quantile(r.single, 0.95);
+    const blockMed = quantile(r.blocks, 0.5);
     console.log(`${tool.name.padEnd(22)} median ${med.toFixed(3)} ms  p95 ${p95.toFixed(3)} ms  `
       + `median of 10-event blocks ${blockMed.toFixed(4)} ms  mean of ${EVENTS} ${r.batch.toFixed(4)} ms  `
       + `${Math.max(med, blockMed) <= TARGET_MS ? 'within' : 'ABOVE'} target`);

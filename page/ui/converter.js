@@ -1,3 +1,4 @@
+// uses: shell, numbers
 // Reference tables and unit converter.
 //
 // The constants and conversion tables are filled once at load from the data
@@ -67,9 +68,9 @@ function fmt(x) {
   if (x === 0) return '0';
   const a = Math.abs(x);
   if (a >= 1e6 || a < 1e-3) {
-    return x.toExponential(6).replace(/e([+-])(\d+)/, function (m, sign, digits) {
-      return ' × 10<sup>' + (sign === '-' ? '-' : '') + digits + '</sup>';
-    });
+    const t = x.toExponential(6); // "-1.234567e+6"
+    const at = t.indexOf('e');
+    return numSci(t.slice(0, at), Number(t.slice(at + 1)));
   }
   return String(Number(x.toPrecision(10)));
 }
@@ -77,14 +78,13 @@ function fmt(x) {
 // Numbers the converter can show: zero, or a finite double of normal size (from
 // about 2.2 × 10^-308 to 1.8 × 10^308 in magnitude). Beyond that, parseFloat and the
 // arithmetic give Infinity, or tiny numbers that have lost their digits or become 0.
-const UCONV_MIN_NORMAL = Math.pow(2, -1022);
 function convShowable(x) {
-  return x === 0 || (isFinite(x) && Math.abs(x) >= UCONV_MIN_NORMAL);
+  return x === 0 || numNormal(x);
 }
 
-const UCONV_RANGE_NOTE = '<p class="muted small">That value is outside the range this converter can show.</p>';
-const UCONV_BELOW_ZERO = '<p class="err">That is below absolute zero (0 K = −273.15 °C = −459.67 °F), which is impossible.</p>';
-const UCONV_TEMP_NOTE = 'K = °C + 273.15; °F = 1.8 × °C + 32. A temperature difference of 1 °C equals 1 K.';
+const CONV_RANGE_NOTE = '<p class="muted small">That value is outside the range this converter can show.</p>';
+const CONV_BELOW_ZERO = '<p class="err">That is below absolute zero (0 K = −273.15 °C = −459.67 °F), which is impossible.</p>';
+const CONV_TEMP_NOTE = 'K = °C + 273.15; °F = 1.8 × °C + 32. A temperature difference of 1 °C equals 1 K.';
 
 function conv() {
   const out = $('#uOut');
@@ -104,8 +104,8 @@ function conv() {
     // kelvin would add rounding noise (0 °F would come back as 1.07 × 10^-14 °F).
     r = f === t ? v : tconv(v, f, t);
     // Checked before the range: -Infinity, in any unit, is below absolute zero too.
-    if (tconv(v, f, 'K') < 0) { out.innerHTML = UCONV_BELOW_ZERO; return; }
-    note = UCONV_TEMP_NOTE;
+    if (tconv(v, f, 'K') < 0) { out.innerHTML = CONV_BELOW_ZERO; return; }
+    note = CONV_TEMP_NOTE;
     ok = convShowable(v) && convShowable(r);
   } else {
     const q = units[f] / units[t];
@@ -118,7 +118,7 @@ function conv() {
     // A non-zero value never converts to 0: that would be an underflow.
     ok = convShowable(v) && convShowable(r) && convShowable(q) && (r !== 0 || v === 0);
   }
-  if (!ok) { out.innerHTML = UCONV_RANGE_NOTE; return; }
+  if (!ok) { out.innerHTML = CONV_RANGE_NOTE; return; }
   out.innerHTML = '<div class="res">' + fmt(v) + ' ' + f + ' = ' + fmt(r) + ' ' + t + '</div>'
     + '<p class="muted small">' + note + '</p>';
 }

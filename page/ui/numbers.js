@@ -1,3 +1,4 @@
+// uses:
 // Number engine: reads typed numbers as written, counts their significant figures
 // with the reasons, locates the last significant place, and rounds values into the
 // page's display texts. Pure functions only; nothing here touches the document, and
@@ -79,11 +80,9 @@ function parseNum(text) {
 // infinity, underflow a zero of the same sign).
 function val(p) {
   const man = (p.sign === '-' ? '-' : '') + (p.int || '0') + '.' + (p.frac || '0');
-  const e = p.exp;
-  if (e === null || e === undefined) return Number(man);
+  if (!numHasExp(p)) return Number(man);
   // The exponent as plain integer digits (BigInt writes 1e21 as 1 and 21 zeros).
-  if (Number.isInteger(e)) return Number(man + 'e' + BigInt(e));
-  return NaN; // not a whole exponent: never produced by parseNum
+  return Number(man + 'e' + BigInt(p.exp));
 }
 
 // ---------------------------------------------------------------------------
@@ -135,8 +134,16 @@ function sigfigs(p) {
   return { n, ambig, why };
 }
 
+// True when the written number has an exponent.
 function numHasExp(p) {
   return p.exp !== null && p.exp !== undefined;
+}
+
+// The written exponent as an exact BigInt (0 when none): read from the normalised
+// text, so an exponent too long for a double keeps every digit.
+function numWrittenExp(p) {
+  const m = /[eE]([+-]?[0-9]+)$/.exec(p.raw);
+  return m ? BigInt(m[1]) : 0n;
 }
 
 // Decimal places the written number shows (at least 0).
@@ -182,6 +189,16 @@ function numPow5(z) {
     NUM_POW5[z] = p;
   }
   return p;
+}
+
+// The smallest normal double, 2^-1022. Below it a value loses digits or becomes 0.
+const NUM_MIN_NORMAL = 2.2250738585072014e-308;
+
+// True when x is a finite double of normal size, the range in which a double holds
+// a number faithfully (never for 0 or NaN).
+function numNormal(x) {
+  const m = Math.abs(x);
+  return m >= NUM_MIN_NORMAL && m !== Infinity;
 }
 
 // The exact value of a finite double ax > 0 as { d, e }: d its significant digits
@@ -248,15 +265,20 @@ function numRoundsUp(k, r, lift) {
   return BigInt(r) * 1000000000001n >= (500000000000n - kk) * 10n ** BigInt(r.length);
 }
 
+// Digits d (the first not 0) rounded to their first len, zeros padded in when fewer:
+// len digits, or len + 1 when a carry makes a new leading digit ('996' to 2: '100').
+function numFigures(d, len, lift) {
+  let kept = d.slice(0, len);
+  if (kept.length < len) kept += '0'.repeat(len - kept.length);
+  return numRoundsUp(kept, d.slice(len), lift) ? numInc(kept) : kept;
+}
+
 // The exact value x = { d, e } rounded to the place 10^k: returns the digits of the
 // kept integer (the value in units of 10^k), '' when it is zero.
 function numRoundAt(x, k, lift) {
   const len = x.e - k + 1; // digits kept
   if (len < 0) return ''; // below a tenth of a unit: rounds to zero in either mode
-  let kept = x.d.slice(0, len);
-  if (kept.length < len) kept += '0'.repeat(len - kept.length);
-  const rest = x.d.slice(len);
-  return numRoundsUp(kept, rest, lift) ? numInc(kept) : kept.replace(/^0+/, '');
+  return numFigures(x.d, len, lift);
 }
 
 // True when n cannot serve as a count of figures.
@@ -269,19 +291,18 @@ function numBadCount(n) {
 // leading digit (9.995 -> 10.0) moves it up by one.
 function numSig(ax, n, lift) {
   const x = numExact(ax);
-  let k = numRoundAt(x, x.e - n + 1, lift);
-  let e = x.e;
-  if (k.length > n) {
-    k = k.slice(0, n);
-    e += 1;
-  }
-  return { k, e };
+  const k = numFigures(x.d, n, lift);
+  return k.length > n ? { k: k.slice(0, n), e: x.e + 1 } : { k, e: x.e };
 }
 
-// Scientific form "{m} × 10<sup>{e}</sup>" from exactly the figures given.
+// Scientific form "{m} × 10<sup>{e}</sup>" of a coefficient text and an exponent.
+function numSci(m, e) {
+  return m + ' \u00d7 10<sup>' + e + '</sup>';
+}
+
+// Scientific form from exactly the figures k given, the first before the point.
 function numSciText(neg, k, e) {
-  return (neg ? '-' : '') + k[0] + (k.length > 1 ? '.' + k.slice(1) : '') +
-    ' \u00d7 10<sup>' + e + '</sup>';
+  return numSci((neg ? '-' : '') + k[0] + (k.length > 1 ? '.' + k.slice(1) : ''), e);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// uses: shell, numbers
 // Self-check quiz: three question generators over small built-in tables, and the
 // ten-question play with feedback and score. All randomness goes through `shuf`
 // and `rnd`, which draw from Math.random.
@@ -49,18 +50,21 @@ function rnd(list) {
 }
 
 // The list without the entries that already occurred earlier in it.
-function qzUniq(list) {
+function quizUniq(list) {
   return list.filter((x, i) => list.indexOf(x) === i);
 }
 
 // How many significant figures a number has; the wrong counts sit around the right one.
 function q1() {
   const s = rnd(NUMS);
-  const r = sigfigs(parseNum(s));
+  const p = parseNum(s);
+  const r = sigfigs(p);
   const n = r.n;
-  const opts = shuf(qzUniq([n, n + 1, Math.max(1, n - 1), n + 2, n + 3]).slice(0, 4));
+  const opts = shuf(quizUniq([n, n + 1, Math.max(1, n - 1), n + 2, n + 3]).slice(0, 4));
+  // A number written with an exponent is shown in scientific form.
+  const shown = numHasExp(p) ? numSci(s.slice(0, s.indexOf('e')), numWrittenExp(p)) : s;
   return {
-    q: 'How many significant figures are in <b>' + s.replace(/e(-?\d+)/, ' \u00d7 10<sup>$1</sup>') + '</b>?',
+    q: 'How many significant figures are in <b>' + shown + '</b>?',
     o: opts.map(String),
     a: String(n),
     why: r.why.join(' '),
@@ -69,7 +73,7 @@ function q1() {
 
 // The reported answer of one calculation row, its raw double and the wrong-answer
 // candidates in their fixed order (repeats not yet removed; the first is the answer).
-function qzCalc(row) {
+function quizCalc(row) {
   const px = parseNum(row[0]);
   const py = parseNum(row[2]);
   const op = row[1];
@@ -91,8 +95,8 @@ function qzCalc(row) {
 // Report a calculated result with the significant figures the rules allow.
 function q2() {
   const row = rnd(pairs);
-  const c = qzCalc(row);
-  const wrong = shuf(qzUniq(c.cands).filter((x) => x !== c.a)).slice(0, 3);
+  const c = quizCalc(row);
+  const wrong = shuf(quizUniq(c.cands).filter((x) => x !== c.a)).slice(0, 3);
   const add = row[1] === '+' || row[1] === '-';
   return {
     q: 'Report ' + row[0] + ' ' + row[1] + ' ' + row[2] + ' with the correct significant figures.',
@@ -142,7 +146,7 @@ function showQ() {
     return;
   }
   const it = QZ[qi];
-  it.o = qzUniq(it.o);
+  it.o = quizUniq(it.o);
   body.innerHTML = '<p class="muted">Question ' + (qi + 1) + ' of ' + QZ.length + ' \u00b7 Score ' + sc + '</p>'
     + '<h3 class="qq">' + it.q + '</h3>'
     + '<div class="qopts">' + it.o.map((o) => '<button class="qo">' + o + '</button>').join('') + '</div>'
@@ -170,6 +174,11 @@ function showQ() {
       showQ();
     });
   }));
+}
+
+// The quiz pane opened: the first time, a quiz starts; later it is as it was left.
+function quizOpened() {
+  if (QZ.length === 0) newQuiz();
 }
 
 // Wires the "New quiz" button; the first quiz starts when the pane first opens.

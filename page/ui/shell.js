@@ -1,13 +1,14 @@
+// uses: quiz
 // Element lookups: the first match, and every match as a true array.
 function $(sel, root) { return (root || document).querySelector(sel); }
 function $$(sel, root) { return Array.from((root || document).querySelectorAll(sel)); }
 
 // Shows the pane of `key` and marks its tab; a key naming no pane hides them all.
-// The first opening of the quiz pane starts a quiz.
+// The quiz is told when its pane opens (its first opening starts a quiz).
 function openTab(key) {
   $$('.tab').forEach(function (t) { t.classList.toggle('on', t.dataset.tab === key); });
   $$('.pane').forEach(function (p) { p.hidden = p.id !== 'pane-' + key; });
-  if (key === 'quiz' && QZ.length === 0) newQuiz();
+  if (key === 'quiz') quizOpened();
 }
 
 // Opens the pane the address's fragment names. Anything else (empty, a broken

@@ -1,3 +1,4 @@
+// uses: shell, numbers, tools, converter, quiz
 // Start-up, each step complete before the next: the reference tables, the counter
 // and rounding tool, the calculator, the converter, the quiz button, then the
 // tabs, the fragment, the Download menu, and last the script hook.

@@ -1,24 +1,11 @@
+// uses: shell, numbers
 // Significant-figure tools: the counter with its example buttons, the rounding tool
 // and the calculator. Every view is rebuilt whole from the fields' current texts on
 // each event. Only texts the page computes reach the markup: the fields' contents are
 // read by parseNum and never inserted.
-
-// A double holds a typed number faithfully when it is finite and normal: an
-// overflow becomes infinity, and below the smallest normal double (about 2.2e-308)
-// a value loses digits or becomes 0. Outside that range the tools work from the
-// written digits, or say that the number is out of range.
-const TOOLS_MIN_NORMAL = 2.2250738585072014e-308;
-
-function toolsFaithful(x) {
-  const m = Math.abs(x);
-  return m >= TOOLS_MIN_NORMAL && m !== Infinity;
-}
-
-// A display text from the engine that can be shown: not empty, and free of the
-// words a failed number conversion leaves behind.
-function toolsShowable(s) {
-  return typeof s === 'string' && s !== '' && !/NaN|Infinity|undefined/.test(s);
-}
+//
+// A typed number whose double is not normal (numNormal) has lost its value: the
+// tools then work from the written digits, or say that the number is out of range.
 
 function toolsEsc(s) {
   return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -29,67 +16,47 @@ function toolsWrittenZero(p) {
   return !/[1-9]/.test(p.int + p.frac);
 }
 
-// The written exponent as an exact integer (0 when none was written). Read from the
-// normalised text, so an exponent too long for a double keeps every digit.
-function toolsWrittenExp(p) {
-  if (p.exp === null || p.exp === undefined) return 0n;
-  const m = /[eE]([+-]?)(\d+)$/.exec(p.raw);
-  if (m) return m[1] === '-' ? -BigInt(m[2]) : BigInt(m[2]);
-  return Number.isFinite(p.exp) ? BigInt(Math.trunc(p.exp)) : 0n;
-}
-
 // Scientific notation built from the digits as written: the leading n significant
 // digits, rounded half away from zero on the next written digit, padded with zeros
 // when fewer are written, and the exponent counted exactly. It needs no double, so it
 // serves numbers of any length and any magnitude ("1e400" gives "1 × 10<sup>400</sup>").
 // An all-zero number gives "0".
-function sciWritten(p, n) {
+function toolsSciWritten(p, n) {
   const digits = p.int + p.frac;
   const lead = digits.search(/[1-9]/);
   if (lead < 0) return '0';
-  const sig = digits.slice(lead);
   // Place of the leading digit: the ones digit of the written integer part is 0.
-  let e = BigInt(p.int.length - lead - 1) + toolsWrittenExp(p);
-  let kept = sig.slice(0, n);
-  if (sig.length > n && sig.charAt(n) >= '5') {
-    let i = n - 1;
-    while (i >= 0 && kept.charAt(i) === '9') i--;
-    if (i < 0) {
-      kept = '1'; // every kept digit was 9: the carry makes a new leading digit
-      e += 1n;
-    } else {
-      kept = kept.slice(0, i) + String.fromCharCode(kept.charCodeAt(i) + 1);
-    }
-  }
-  kept = kept.padEnd(n, '0');
-  const m = kept.charAt(0) + (n > 1 ? '.' + kept.slice(1) : '');
-  return (p.sign === '-' ? '-' : '') + m + ' × 10<sup>' + e + '</sup>';
+  const e = BigInt(p.int.length - lead - 1) + numWrittenExp(p);
+  const k = numFigures(digits.slice(lead), n, false);
+  // A carry into a new leading digit (9.96 to 2 figures) moves the exponent up.
+  if (k.length > n) return numSciText(p.sign === '-', k.slice(0, n), e + 1n);
+  return numSciText(p.sign === '-', k, e);
 }
 
 // ---- Counter ----
 
-const SF_ERR = 'Enter a number, e.g. 0.004050, 1200, 1.20e3 or 1.20 × 10^3.';
+const TOOLS_SF_ERR = 'Enter a number, e.g. 0.004050, 1200, 1.20e3 or 1.20 × 10^3.';
 
 // The counter's scientific notation: the engine's form of the value, except where
 // the value cannot carry the written number (beyond the double range, underflowed
 // to 0 or below the normal doubles) or where the count exceeds 101 figures, more
 // than a double's digits can honestly fill: then the written digits themselves.
-function sfSci(p, r) {
+function toolsSfSci(p, r) {
   const x = val(p);
   if (r.zero) return sciOf(x, r.n);
-  if (r.n <= 101 && toolsFaithful(x)) {
+  if (r.n <= 101 && numNormal(x)) {
     const s = sciOf(x, r.n);
-    if (toolsShowable(s)) return s;
+    if (s !== '') return s;
   }
-  return sciWritten(p, r.n);
+  return toolsSciWritten(p, r.n);
 }
 
 // Decimal places shown, written as a plain integer even for an exponent too large
 // for a double to hold exactly.
-function sfDecimalsText(p) {
+function toolsSfDecimals(p) {
   const d = decimals(p);
   if (Number.isSafeInteger(d)) return String(d);
-  const w = BigInt(p.frac.length) - toolsWrittenExp(p);
+  const w = BigInt(p.frac.length) - numWrittenExp(p);
   return String(w > 0n ? w : 0n);
 }
 
@@ -99,21 +66,21 @@ function showSF() {
   const p = parseNum(text);
   if (!p) {
     // trim() strips exactly the white space the parser ignores at the ends.
-    out.innerHTML = text.trim() ? '<p class="err">' + SF_ERR + '</p>' : '';
+    out.innerHTML = text.trim() ? '<p class="err">' + TOOLS_SF_ERR + '</p>' : '';
     return;
   }
   const r = sigfigs(p);
   let h = '<div class="res">' + r.n + ' significant figure' + (r.n === 1 ? '' : 's')
     + (r.ambig ? ' <span class="muted small">(ambiguous)</span>' : '') + '</div><ul>';
   for (let i = 0; i < r.why.length; i++) h += '<li>' + toolsEsc(r.why[i]) + '</li>';
-  h += '</ul><p>In scientific notation: <b>' + sfSci(p, r) + '</b>; decimal places shown: '
-    + sfDecimalsText(p) + '.</p>';
+  h += '</ul><p>In scientific notation: <b>' + toolsSfSci(p, r) + '</b>; decimal places shown: '
+    + toolsSfDecimals(p) + '.</p>';
   out.innerHTML = h;
 }
 
 // ---- Rounding tool ----
 
-const SF_ROUND_NOTE = 'Round half up: if the first dropped digit is 5 or more, increase the last kept digit by one. (Some courses use "round half to even" for an exact 5.)';
+const TOOLS_ROUND_NOTE = 'Round half up: if the first dropped digit is 5 or more, increase the last kept digit by one. (Some courses use "round half to even" for an exact 5.)';
 
 function showRound() {
   const out = $('#rOut');
@@ -127,9 +94,9 @@ function showRound() {
   // A number the double does not hold (such as 1e400 or 1e-400) is rounded on its
   // written digits instead, as is one the engine has no display text for; both
   // show in scientific form, as such magnitudes do.
-  let s = toolsWrittenZero(p) || toolsFaithful(x) ? roundSig(x, n) : '';
-  if (!toolsShowable(s)) s = sciWritten(p, n);
-  out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + SF_ROUND_NOTE + '</p>';
+  let s = toolsWrittenZero(p) || numNormal(x) ? roundSig(x, n) : '';
+  if (s === '') s = toolsSciWritten(p, n);
+  out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + TOOLS_ROUND_NOTE + '</p>';
 }
 
 function initSF() {
@@ -150,17 +117,17 @@ function initSF() {
 
 // ---- Calculator ----
 
-const CALC_NOTE = 'In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.';
-const CALC_RANGE = 'Out of the range this calculator can show: the numbers and the result must lie between about 10<sup>-308</sup> and 10<sup>308</sup> in size.';
-const CALC_DIGITS = 'Out of the range this calculator can show: the rounded answer would need more digits than it can write.';
+const TOOLS_CALC_NOTE = 'In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.';
+const TOOLS_CALC_RANGE = 'Out of the range this calculator can show: the numbers and the result must lie between about 10<sup>-308</sup> and 10<sup>308</sup> in size.';
+const TOOLS_CALC_DIGITS = 'Out of the range this calculator can show: the rounded answer would need more digits than it can write.';
 
 // An operand is usable when it is a written zero or held faithfully by its double.
-function calcOperandOk(p, x) {
-  return toolsWrittenZero(p) || toolsFaithful(x);
+function toolsOperandOk(p, x) {
+  return toolsWrittenZero(p) || numNormal(x);
 }
 
 // The raw answer: twelve significant digits, then the shortest form of that number.
-function calcRaw(r) {
+function toolsRaw(r) {
   return String(Number(r.toPrecision(12)));
 }
 
@@ -177,7 +144,7 @@ function calc() {
   const B = val(b);
   // A written non-zero operand held as 0, infinity or with lost digits would put a
   // wrong number on the page; such an operand puts the calculation out of range.
-  let inRange = calcOperandOk(a, A) && calcOperandOk(b, B);
+  let inRange = toolsOperandOk(a, A) && toolsOperandOk(b, B);
   let r;
   let head;
   let ans = '';
@@ -209,15 +176,15 @@ function calc() {
       r = op === '÷' ? A / B : A * B;
       // A product or quotient that overflowed, or underflowed to 0 or below the
       // normal doubles, has lost its value.
-      inRange = inRange && toolsFaithful(r);
+      inRange = inRange && numNormal(r);
     }
     if (inRange) ans = roundSig(r, n);
   }
   let h = '<p>' + head;
-  if (!inRange) h += '</p><p class="muted small">' + CALC_RANGE;
-  else if (!toolsShowable(ans)) h += '</p><p class="muted small">' + CALC_DIGITS;
-  else h += '<br>Raw answer ' + calcRaw(r) + ' → <b>' + ans + '</b>';
-  out.innerHTML = h + '</p><p class="muted small">' + CALC_NOTE + '</p>';
+  if (!inRange) h += '</p><p class="muted small">' + TOOLS_CALC_RANGE;
+  else if (ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
+  else h += '<br>Raw answer ' + toolsRaw(r) + ' → <b>' + ans + '</b>';
+  out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
 }
 
 function initCalc() {

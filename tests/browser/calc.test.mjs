@@ -1,19 +1,16 @@
 // The Sig-fig calculator pane: the rule by operator, the sentence, the fixed note,
 // division by zero, unreadable operands and the numbers out of range, driven through
 // the fields and the operator list as a user drives them.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser, readPane, sci } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 const NOTE = '<p class="muted small">In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.</p>';
 const DIV0 = '<p class="err">Division by zero is undefined.</p>';
 const RANGE = '<p class="muted small">Out of the range this calculator can show: the numbers and the result must lie between about 10<sup>-308</sup> and 10<sup>308</sup> in size.</p>';
 const DIGITS = '<p class="muted small">Out of the range this calculator can show: the rounded answer would need more digits than it can write.</p>';
-const sci = (m, e) => `${m} \u00d7 10<sup>${e}</sup>`;
 
 const addHead = (pa, pb, pd) => `Addition/subtraction: keep the <b>least precise decimal place</b> (${pa} and ${pb} \u2192 ${pd}).`;
 const mulHead = (na, nb, n) => `Multiplication/division: keep the <b>fewest significant figures</b> (${na} and ${nb} \u2192 ${n}).`;
@@ -59,11 +56,7 @@ const CASES = [
   ['12.', '+', '1', add(ONES, ONES, ONES, '13', '13')],
 ];
 
-async function openCalc() {
-  const pg = await openPage(browser);
-  await pg.page.click('.tab[data-tab="calc"]');
-  return pg;
-}
+const openCalc = () => session.open({ tab: 'calc' });
 
 async function enter(page, a, op, b) {
   await page.fill('#aIn', a);
@@ -73,15 +66,11 @@ async function enter(page, a, op, b) {
 }
 
 test('pane content and the result at load, before the pane is first opened', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
-  const seen = await page.evaluate(() => {
-    const sec = document.querySelector('#pane-calc > .sec');
+  const seen = await readPane(page, 'calc', (sec) => {
     const op = document.getElementById('op');
     return {
-      hidden: document.getElementById('pane-calc').hidden,
-      kids: Array.from(sec.children).map((e) => e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')),
-      headings: Array.from(sec.querySelectorAll('h2, h3')).map((h) => h.tagName + ':' + h.textContent),
       row: Array.from(sec.querySelector('.ctl').children).map((e) => e.tagName + '#' + e.id),
       aIn: ['type', 'value', 'aria-label'].map((x) => document.getElementById('aIn').getAttribute(x)),
       bIn: ['type', 'value', 'aria-label'].map((x) => document.getElementById('bIn').getAttribute(x)),

@@ -1,11 +1,9 @@
 // The constants table and the Units pane's reference tables, as rendered at load.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 const NAMES = [
   'Avogadro constant', 'Gas constant', 'Boltzmann constant', 'Elementary charge', 'Faraday constant',
@@ -16,7 +14,7 @@ const NAMES = [
 ];
 
 test('reference tables at load', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
   const seen = await page.evaluate(() => {
     const cT = document.getElementById('cT');

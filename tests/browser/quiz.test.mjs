@@ -1,13 +1,10 @@
 // The Quiz pane in the assembled page: first opening, answering, feedback, score,
 // "New quiz" and reopening the pane.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
-import { WHY } from '../node/why-lines.mjs';
+import { useBrowser, WHY } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser.close(); });
+const session = useBrowser();
 
 // The answer key of every question the quiz can ask: question markup → answer and explanation.
 const { nonzero: NZ, leading: LZ, trailing: TZ, point: DP, captive: CZ, exp: SN } = WHY;
@@ -124,7 +121,7 @@ async function play(page, right, { clickAgain = false } = {}) {
 const mix = (asked) => [...asked].sort().join('');
 
 test('quiz by tab: empty until opened, play, score, again, reopen, New quiz', async () => {
-  const p = await openPage(browser);
+  const p = await session.open();
   const { page } = p;
   let st = await read(page);
   assert.equal(st.html, '', 'no quiz at load');
@@ -198,7 +195,7 @@ test('the first quiz starts on "#quiz" at load, a later fragment change and CU.o
     ['CU.open', '', () => { window.CU.open('quiz'); }],
   ];
   for (const [name, hash, act] of cases) {
-    const p = await openPage(browser, { hash });
+    const p = await session.open({ hash });
     const { page } = p;
     if (act) {
       assert.equal((await read(page)).html, '', `${name}: no quiz before`);
@@ -218,7 +215,7 @@ test('the first quiz starts on "#quiz" at load, a later fragment change and CU.o
 });
 
 test('worked examples: "7" answered right, "12.11 + 18.0" answered wrong', async () => {
-  const p = await openPage(browser, { hash: '#quiz' });
+  const p = await session.open({ hash: '#quiz' });
   const { page } = p;
   // Draw new quizzes until the first question is the wanted one; the page's
   // generator is seeded so the search is repeatable.

@@ -1,13 +1,11 @@
 // Hostile input in every field of the counter, the rounding tool and the calculator:
 // nothing typed becomes markup, no script runs, the page reports no error, and no
 // output ever shows a failed number conversion.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 const HOSTILE = [
   '<img src=x onerror="window.__pwned = 1">',
@@ -55,7 +53,7 @@ async function pasteCount(page, text) {
 }
 
 test('hostile text in every field injects nothing and runs nothing', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
   await page.evaluate(() => { window.__pwned = 0; });
   const base = await inspect(page);

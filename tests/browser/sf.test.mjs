@@ -1,17 +1,13 @@
 // The Significant figures pane: the counter, its example buttons, the rules list and
 // the rounding tool, driven through the fields as a user drives them.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
-import { WHY } from '../node/why-lines.mjs';
+import { useBrowser, readPane, sci, WHY } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 // The explanation lines, word for word.
 const L = { ...WHY, lead: WHY.leading, trail: WHY.trailing };
-const sci = (m, e) => `${m} \u00d7 10<sup>${e}</sup>`;
 const ERR = '<p class="err">Enter a number, e.g. 0.004050, 1200, 1.20e3 or 1.20 \u00d7 10^3.</p>';
 const ROUND_NOTE = 'Round half up: if the first dropped digit is 5 or more, increase the last kept digit by one. (Some courses use "round half to even" for an exact 5.)';
 const roundOut = (s) => `<div class="res">${s}</div><p class="muted small">${ROUND_NOTE}</p>`;
@@ -66,25 +62,17 @@ const COUNTER_RANGE = [
   ['1.' + '1'.repeat(101), 102, false, [L.nonzero], sci('1.' + '1'.repeat(101), 0), 101],
 ];
 
-async function openSF() {
-  const pg = await openPage(browser);
-  await pg.page.click('.tab[data-tab="sf"]');
-  return pg;
-}
+const openSF = () => session.open({ tab: 'sf' });
 
 const html = (page, sel) => page.$eval(sel, (e) => e.innerHTML);
 
 test('pane content and start-up state, before the pane is first opened', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
-  const seen = await page.evaluate(() => {
-    const sec = document.querySelector('#pane-sf > .sec');
+  const seen = await readPane(page, 'sf', (sec) => {
     const rN = document.getElementById('rN');
     return {
-      hidden: document.getElementById('pane-sf').hidden,
       paneKids: document.getElementById('pane-sf').children.length,
-      kids: Array.from(sec.children).map((e) => e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')),
-      headings: Array.from(sec.querySelectorAll('h2, h3')).map((h) => h.tagName + ':' + h.textContent),
       sfIn: ['type', 'aria-label', 'value'].map((a) => document.getElementById('sfIn').getAttribute(a)),
       sfInValue: document.getElementById('sfIn').value,
       sfInRow: document.getElementById('sfIn').parentElement.className,
@@ -125,15 +113,17 @@ test('pane content and start-up state, before the pane is first opened', async (
   await pg.close();
 });
 
-test('counter: every row, typed into the field', async () => {
+// Types each row's text into the counter and compares its whole output.
+async function counterRows(rows) {
   const pg = await openSF();
-  const { page } = pg;
-  for (const [text, ...row] of COUNTER) {
-    await page.fill('#sfIn', text);
-    assert.equal(await html(page, '#sfOut'), counterOut(...row), text);
+  for (const [text, ...row] of rows) {
+    await pg.page.fill('#sfIn', text);
+    assert.equal(await html(pg.page, '#sfOut'), counterOut(...row), text.slice(0, 40));
   }
   await pg.close();
-});
+}
+
+test('counter: every row, typed into the field', () => counterRows(COUNTER));
 
 test('counter: example buttons load their number and its result', async () => {
   const pg = await openSF();
@@ -170,15 +160,8 @@ test('counter: unreadable text shows the hint, an empty field shows nothing', as
   await pg.close();
 });
 
-test('counter: numbers beyond the double range or the formatter keep their written digits', async () => {
-  const pg = await openSF();
-  const { page } = pg;
-  for (const [text, ...row] of COUNTER_RANGE) {
-    await page.fill('#sfIn', text);
-    assert.equal(await html(page, '#sfOut'), counterOut(...row), text.slice(0, 40));
-  }
-  await pg.close();
-});
+test('counter: numbers beyond the double range or the formatter keep their written digits',
+  () => counterRows(COUNTER_RANGE));
 
 const ROUNDING = [
   ['0.0045672', '3', '0.00457'],

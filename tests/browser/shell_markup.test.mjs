@@ -1,10 +1,10 @@
 // The page document: its bytes, head, header, pane containers, the static
 // Scientific notation pane, the footer, the UI script's frame and what it leaves
 // global.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { launchBrowser, openPage, PAGE_PATH } from './harness.mjs';
+import { useBrowser, PAGE_PATH } from './harness.mjs';
 
 const TITLE = 'Quorvia · Constants, Units & Significant Figures | Vellquin Education';
 const DESCRIPTION = 'Physical constants for chemistry (CODATA 2018), unit conversions and a unit converter, '
@@ -44,16 +44,7 @@ const SCI_RULES = [
   'On calculators E or EXP stands for × 10 to the power: 6.02E23 = 6.02 × 10²³',
 ];
 
-let browser;
-let view;
-before(async () => {
-  browser = await launchBrowser();
-  view = await openPage(browser);
-});
-after(async () => {
-  await view?.close();
-  await browser?.close();
-});
+const session = useBrowser({ view: {} });
 
 test('the page file: UTF-8 without BOM, LF only, doctype line, small, nothing external', () => {
   const bytes = fs.readFileSync(PAGE_PATH);
@@ -76,7 +67,7 @@ test('the page file: UTF-8 without BOM, LF only, doctype line, small, nothing ex
 });
 
 test('the UI script frame: source capture first, the comment, one strict function', async () => {
-  const src = await view.page.evaluate(() => document.scripts[1].textContent);
+  const src = await session.view.page.evaluate(() => document.scripts[1].textContent);
   const lines = src.split('\n');
   assert.deepEqual(lines.slice(0, 4), [
     '',
@@ -91,7 +82,7 @@ test('the UI script frame: source capture first, the comment, one strict functio
 });
 
 test('document order and head', async () => {
-  const doc = await view.page.evaluate(() => {
+  const doc = await session.view.page.evaluate(() => {
     const attrs = (el) => Object.fromEntries([...el.attributes].map((a) => [a.name, a.value]));
     return {
       doctype: document.doctype && document.doctype.name,
@@ -122,7 +113,7 @@ test('document order and head', async () => {
 });
 
 test('header: title, six tabs, Download button and its closed menu', async () => {
-  const h = await view.page.evaluate(() => {
+  const h = await session.view.page.evaluate(() => {
     const wrap = document.querySelector('header.top').children;
     const hw = wrap[0];
     const dl = hw.children[2];
@@ -149,7 +140,7 @@ test('header: title, six tabs, Download button and its closed menu', async () =>
 });
 
 test('main: six pane containers, each opening with its sec box and heading', async () => {
-  const panes = await view.page.evaluate(() => [...document.querySelector('main').children].map((s) => {
+  const panes = await session.view.page.evaluate(() => [...document.querySelector('main').children].map((s) => {
     const box = s.firstElementChild;
     const first = box && box.firstElementChild;
     const h2 = first && (first.classList.contains('ptitle') ? first.firstElementChild : first);
@@ -162,7 +153,7 @@ test('main: six pane containers, each opening with its sec box and heading', asy
 });
 
 test('the Scientific notation pane, character for character', async () => {
-  const sci = await view.page.evaluate(() => {
+  const sci = await session.view.page.evaluate(() => {
     const pane = document.getElementById('pane-sci');
     const box = pane.children[0];
     return {
@@ -188,7 +179,7 @@ test('the Scientific notation pane, character for character', async () => {
 });
 
 test('footer: the data note and the brand badge', async () => {
-  const f = await view.page.evaluate(() => {
+  const f = await session.view.page.evaluate(() => {
     const ft = document.querySelector('footer');
     return [...ft.children].map((e) => [e.tagName, e.className, e.innerHTML]);
   });
@@ -200,7 +191,7 @@ test('footer: the data note and the brand badge', async () => {
 
 test('nothing of the UI script is global but __SRC__ and CU', async () => {
   // A fresh frame of the same origin shows what the browser itself puts there.
-  const { baseline, own } = await view.page.evaluate(() => {
+  const { baseline, own } = await session.view.page.evaluate(() => {
     const frame = document.createElement('iframe');
     document.body.appendChild(frame);
     const names = Object.getOwnPropertyNames(frame.contentWindow);
@@ -216,7 +207,7 @@ test('nothing of the UI script is global but __SRC__ and CU', async () => {
   const names = ['$', '$$', 'openTab', 'fromHash', 'initShell', 'saveOffline', 'parseNum', 'val', 'sigfigs',
     'decimals', 'roundSig', 'QG', 'QZ', 'newQuiz', 'tconv', 'initTables', 'initSF', 'initCalc', 'initConv',
     'initQuiz'];
-  const leaked = await view.page.evaluate((list) => list.filter((n) => {
+  const leaked = await session.view.page.evaluate((list) => list.filter((n) => {
     try { return (0, eval)(`typeof ${n}`) !== 'undefined'; } catch (e) { return true; }
   }), names);
   assert.deepEqual(leaked, []);

@@ -1,8 +1,8 @@
 // Pane switching: the fragment at load and on change, tab clicks, the Download
 // menu, and the script hook CU.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, PAGE_URL } from './harness.mjs';
+import { useBrowser, PAGE_URL } from './harness.mjs';
 
 const KEYS = ['const', 'units', 'sf', 'calc', 'sci', 'quiz'];
 
@@ -18,18 +18,12 @@ function paneState() {
 const shows = (key) => ({ open: [`pane-${key}`], on: [key] });
 const pick = ({ open, on }) => ({ open, on });
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 // Opens the page with paneState() available to the page-side snippets below,
 // in this document and in every one loaded later in the same tab.
-async function openWithState(options) {
-  const view = await openPage(browser, options);
-  const install = `window.paneState = ${paneState};`;
-  await view.page.addInitScript(install);
-  await view.page.evaluate(install);
-  return view;
+function openWithState(options) {
+  return session.open({ ...options, scripts: [`window.paneState = ${paneState};`] });
 }
 
 // [fragment in the address at load, pane that opens]

@@ -6,18 +6,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launchBrowser, openPage, PAGE_PATH, PAGE_URL } from './harness.mjs';
+import { useBrowser, PAGE_PATH, PAGE_URL } from './harness.mjs';
 
 const NAME = 'VQL_Constants_Units_SigFigs_Offline.html';
 
-let browser;
+const session = useBrowser();
 let tmp;
-before(async () => {
-  browser = await launchBrowser();
+before(() => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vql-shell-'));
 });
-after(async () => {
-  await browser?.close();
+after(() => {
   if (tmp) fs.rmSync(tmp, { recursive: true, force: true });
 });
 
@@ -58,7 +56,7 @@ async function download(page, saveAs) {
 
 test('__SRC__ is the document as parsed, whatever the fragment opened', async () => {
   const raw = fs.readFileSync(PAGE_PATH, 'utf8');
-  const view = await openPage(browser);
+  const view = await session.open();
   try {
     for (const hash of ['', '#quiz', '#sci', '#[']) {
       await view.page.goto('about:blank');
@@ -90,7 +88,7 @@ test('__SRC__ is the document as parsed, whatever the fragment opened', async ()
 });
 
 test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as at load', async () => {
-  const view = await openPage(browser);
+  const view = await session.open();
   const { page } = view;
   try {
     const src = await page.evaluate(() => window.__SRC__);
@@ -123,7 +121,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
     assert.equal(later.bytes.toString('utf8'), '<!DOCTYPE html>\n<html><head></head><body>later</body></html>');
 
     // The saved copy opened from its own file is the same page, and saves itself identically.
-    const copy = await openPage(browser, { url: pathToFileURL(first).href });
+    const copy = await session.open({ url: pathToFileURL(first).href });
     try {
       const c = await copy.page.evaluate(() => ({
         src: window.__SRC__,

@@ -2,9 +2,9 @@
 // holding every class the panes use, at narrow, middle and wide window widths
 // (the edges of both width rules included), the header's layout, and the hover
 // states.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser } from './harness.mjs';
 
 const rgb = (hex) => {
   const n = parseInt(hex.slice(1), 16);
@@ -168,22 +168,15 @@ function headerBoxes() {
   };
 }
 
-let browser;
-let view;
-before(async () => {
-  browser = await launchBrowser();
-  view = await openPage(browser, { width: 1280, height: 800 });
-  await view.page.evaluate((html) => {
+const session = useBrowser({
+  view: { width: 1280, height: 800 },
+  ready: (view) => view.page.evaluate((html) => {
     document.querySelector('main').insertAdjacentHTML('afterbegin', html);
-  }, FIXTURE);
-});
-after(async () => {
-  await view?.close();
-  await browser?.close();
+  }, FIXTURE),
 });
 
 async function computed(selectorProps) {
-  return view.page.evaluate((list) => list.map(([sel, props]) => {
+  return session.view.page.evaluate((list) => list.map(([sel, props]) => {
     const el = document.querySelector(sel);
     if (!el) return [sel, null];
     const cs = getComputedStyle(el);
@@ -192,24 +185,24 @@ async function computed(selectorProps) {
 }
 
 test('computed styles at every width, the edges of the width rules included', async () => {
-  await view.page.evaluate(() => { document.getElementById('dlMenu').hidden = false; });
+  await session.view.page.evaluate(() => { document.getElementById('dlMenu').hidden = false; });
   for (const width of [390, 600, 601, 800, 999, 1000, 1280]) {
-    await view.page.setViewportSize({ width, height: 800 });
+    await session.view.page.setViewportSize({ width, height: 800 });
     const want = [...BASE, ...BY_WIDTH.filter(([applies]) => applies(width)).map(([, s, p]) => [s, p])];
     const got = await computed(want);
     want.forEach(([sel, props], i) => {
       assert.deepEqual(got[i], [sel, props], `${sel} at ${width}px`);
     });
   }
-  await view.page.evaluate(() => { document.getElementById('dlMenu').hidden = true; });
+  await session.view.page.evaluate(() => { document.getElementById('dlMenu').hidden = true; });
   const [closed] = await computed([['#dlMenu', { display: 'none' }]]);
   assert.deepEqual(closed[1], { display: 'none' });
 });
 
 test('header layout: one line when wide, tab row below and scrolling when narrow, tabs never wrap', async () => {
   for (const width of [320, 390, 600, 601, 800, 999, 1000, 1280, 1600]) {
-    await view.page.setViewportSize({ width, height: 800 });
-    const g = await view.page.evaluate(headerBoxes);
+    await session.view.page.setViewportSize({ width, height: 800 });
+    const g = await session.view.page.evaluate(headerBoxes);
     const at = `at ${width}px`;
     const near = (a, b, what) => assert.ok(Math.abs(a - b) < 1, `${what} ${at}: ${a} vs ${b}`);
     assert.equal(new Set(g.tabTops).size, 1, `the tabs sit on one line ${at}`);
@@ -246,7 +239,7 @@ test('header layout: one line when wide, tab row below and scrolling when narrow
     // Download always ends its line at the right, so its open menu, aligned to
     // the button's right edge, stays inside the window.
     near(g.dl.r, contentR, 'Download at the right end');
-    const m = await view.page.evaluate(() => {
+    const m = await session.view.page.evaluate(() => {
       const menu = document.getElementById('dlMenu');
       menu.hidden = false;
       const b = menu.getBoundingClientRect();
@@ -258,7 +251,7 @@ test('header layout: one line when wide, tab row below and scrolling when narrow
 });
 
 test('hover states: tabs, buttons, menu entry, quiz options', async () => {
-  await view.page.setViewportSize({ width: 1280, height: 800 });
+  await session.view.page.setViewportSize({ width: 1280, height: 800 });
   // [element to hover, properties while hovered]
   const cases = [
     ['.tab.on', { 'background-color': PRI2, color: PRI }],
@@ -273,14 +266,14 @@ test('hover states: tabs, buttons, menu entry, quiz options', async () => {
   ];
   for (const [sel, props] of cases) {
     const inMenu = sel === '#dlOffline';
-    if (inMenu) await view.page.click('#dlBtn');
-    await view.page.hover(sel);
+    if (inMenu) await session.view.page.click('#dlBtn');
+    await session.view.page.hover(sel);
     const [got] = await computed([[sel, props]]);
     assert.deepEqual(got, [sel, props], `${sel} hovered`);
-    if (inMenu) await view.page.click('h1');
+    if (inMenu) await session.view.page.click('h1');
   }
   // Hovering elsewhere gives the tabs back their resting look.
-  await view.page.mouse.move(5, 790);
+  await session.view.page.mouse.move(5, 790);
   const [rest] = await computed([['.tab[data-tab="units"]', { 'background-color': NONE }]]);
   assert.deepEqual(rest[1], { 'background-color': NONE });
 });

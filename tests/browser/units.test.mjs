@@ -1,15 +1,12 @@
 // The unit converter, driven through its own controls and the events a user makes.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { useBrowser, sup } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
 const DEG = '\u00b0';
 const MU = '\u00b5';
-const SUP = (e) => ` \u00d7 10<sup>${e}</sup>`;
 const res = (from, to) => `<div class="res">${from} = ${to}</div>`;
 const factor = (f, q, t) => `<p class="muted small">Conversion factor: 1 ${f} = ${q} ${t}. `
   + 'Dimensional analysis: multiply by (new unit / old unit) so the old unit cancels.</p>';
@@ -55,7 +52,7 @@ async function showUnitsPane(page) {
 }
 
 test('converter at load, the lists of each quantity and the quantity switch', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
 
   const markup = await page.evaluate(() => {
@@ -149,7 +146,7 @@ test('converter at load, the lists of each quantity and the quantity switch', as
 const CASES = [
   ['length', '1', 'km', 'm', res('1 km', '1000 m') + factor('km', '1000', 'm')],
   ['length', '-2.5', 'km', 'm', res('-2.5 km', '-2500 m') + factor('km', '1000', 'm')],
-  ['length', '0.0005', 'm', 'm', res('5.000000' + SUP(-4) + ' m', '5.000000' + SUP(-4) + ' m') + factor('m', '1', 'm')],
+  ['length', '0.0005', 'm', 'm', res('5.000000' + sup(-4) + ' m', '5.000000' + sup(-4) + ' m') + factor('m', '1', 'm')],
   ['length', '0.001', 'm', 'm', res('0.001 m', '0.001 m') + factor('m', '1', 'm')],
   ['length', '999999.99996', 'm', 'm', res('1000000 m', '1000000 m') + factor('m', '1', 'm')],
   ['length', '1', '\u00c5', 'nm', res('1 \u00c5', '0.1 nm') + factor('\u00c5', '0.1', 'nm')],
@@ -159,7 +156,7 @@ const CASES = [
   ['length', '1,000', 'km', 'm', res('1 km', '1000 m') + factor('km', '1000', 'm')],
   ['length', '1 000', 'km', 'm', res('1 km', '1000 m') + factor('km', '1000', 'm')],
   ['length', '-0', 'km', 'm', res('0 km', '0 m') + factor('km', '1000', 'm')],
-  ['length', '1e3', 'km', 'm', res('1000 km', '1.000000' + SUP(6) + ' m') + factor('km', '1000', 'm')],
+  ['length', '1e3', 'km', 'm', res('1000 km', '1.000000' + sup(6) + ' m') + factor('km', '1000', 'm')],
   ['length', '.5', 'km', 'm', res('0.5 km', '500 m') + factor('km', '1000', 'm')],
   ['length', '  +7 kg', 'km', 'm', res('7 km', '7000 m') + factor('km', '1000', 'm')],
   ['length', '1e', 'km', 'm', res('1 km', '1000 m') + factor('km', '1000', 'm')],
@@ -173,13 +170,13 @@ const CASES = [
   ['pressure', '1', 'atm', 'torr', res('1 atm', '760 torr') + factor('atm', '760', 'torr')],
   ['pressure', '1', 'torr', 'Pa', res('1 torr', '133.3223684 Pa') + factor('torr', '133.3223684', 'Pa')],
   ['pressure', '1', 'atm', 'mmHg', res('1 atm', '759.9998917 mmHg') + factor('atm', '759.9998917', 'mmHg')],
-  ['amount', '1', 'mol', 'particles', res('1 mol', '6.022141' + SUP(23) + ' particles')
-    + factor('mol', '6.022141' + SUP(23), 'particles')],
-  ['amount', '1', 'particles', 'mol', res('1 particles', '1.660539' + SUP(-24) + ' mol')
-    + factor('particles', '1.660539' + SUP(-24), 'mol')],
-  ['mass', '1', 'g', 'u', res('1 g', '6.022141' + SUP(23) + ' u') + factor('g', '6.022141' + SUP(23), 'u')],
-  ['mass', '1', `${MU}g`, 'g', res(`1 ${MU}g`, '1.000000' + SUP(-6) + ' g') + factor(`${MU}g`, '1.000000' + SUP(-6), 'g')],
-  ['energy', '1e6', 'J', 'kJ', res('1.000000' + SUP(6) + ' J', '1000 kJ') + factor('J', '0.001', 'kJ')],
+  ['amount', '1', 'mol', 'particles', res('1 mol', '6.022141' + sup(23) + ' particles')
+    + factor('mol', '6.022141' + sup(23), 'particles')],
+  ['amount', '1', 'particles', 'mol', res('1 particles', '1.660539' + sup(-24) + ' mol')
+    + factor('particles', '1.660539' + sup(-24), 'mol')],
+  ['mass', '1', 'g', 'u', res('1 g', '6.022141' + sup(23) + ' u') + factor('g', '6.022141' + sup(23), 'u')],
+  ['mass', '1', `${MU}g`, 'g', res(`1 ${MU}g`, '1.000000' + sup(-6) + ' g') + factor(`${MU}g`, '1.000000' + sup(-6), 'g')],
+  ['energy', '1e6', 'J', 'kJ', res('1.000000' + sup(6) + ' J', '1000 kJ') + factor('J', '0.001', 'kJ')],
   ['energy', '1', 'L\u00b7atm', 'J', res('1 L\u00b7atm', '101.325 J') + factor('L\u00b7atm', '101.325', 'J')],
   ['volume', '1', 'fl oz', 'mL', res('1 fl oz', '29.57352956 mL') + factor('fl oz', '29.57352956', 'mL')],
   ['temperature', '0', `${DEG}C`, 'K', res(`0 ${DEG}C`, '273.15 K') + TEMP],
@@ -189,7 +186,7 @@ const CASES = [
   ['temperature', '1', `${DEG}C`, `${DEG}C`, res(`1 ${DEG}C`, `1 ${DEG}C`) + TEMP],
   ['temperature', '0', `${DEG}F`, `${DEG}F`, res(`0 ${DEG}F`, `0 ${DEG}F`) + TEMP],
   ['temperature', '98.6', `${DEG}F`, `${DEG}F`, res(`98.6 ${DEG}F`, `98.6 ${DEG}F`) + TEMP],
-  ['temperature', '1e-10', `${DEG}C`, `${DEG}C`, res(`1.000000${SUP(-10)} ${DEG}C`, `1.000000${SUP(-10)} ${DEG}C`) + TEMP],
+  ['temperature', '1e-10', `${DEG}C`, `${DEG}C`, res(`1.000000${sup(-10)} ${DEG}C`, `1.000000${sup(-10)} ${DEG}C`) + TEMP],
   ['temperature', '-273.15', `${DEG}C`, 'K', res(`-273.15 ${DEG}C`, '0 K') + TEMP],
   ['temperature', '-459.67', `${DEG}F`, 'K', res(`-459.67 ${DEG}F`, '0 K') + TEMP],
   ['temperature', '0', 'K', `${DEG}F`, res('0 K', `-459.67 ${DEG}F`) + TEMP],
@@ -206,8 +203,8 @@ const CASES = [
   ['length', '1e-320', 'm', 'm', RANGE],
   ['mass', '1e-305', 'mg', 't', RANGE],
   // the largest values still show, and a product that alone overflows is no obstacle
-  ['length', '1.7e308', 'm', 'm', res('1.700000' + SUP(308) + ' m', '1.700000' + SUP(308) + ' m') + factor('m', '1', 'm')],
-  ['mass', '1e306', 'kg', 't', res('1.000000' + SUP(306) + ' kg', '1.000000' + SUP(303) + ' t') + factor('kg', '0.001', 't')],
+  ['length', '1.7e308', 'm', 'm', res('1.700000' + sup(308) + ' m', '1.700000' + sup(308) + ' m') + factor('m', '1', 'm')],
+  ['mass', '1e306', 'kg', 't', res('1.000000' + sup(306) + ' kg', '1.000000' + sup(303) + ' t') + factor('kg', '0.001', 't')],
   ['temperature', 'Infinity', 'K', `${DEG}C`, RANGE],
   ['temperature', '1e400', `${DEG}F`, 'K', RANGE],
   ['temperature', '1e308', `${DEG}C`, `${DEG}F`, RANGE],
@@ -217,7 +214,7 @@ const CASES = [
 ];
 
 test('result lines and notes, set through the controls', async () => {
-  const pg = await openPage(browser);
+  const pg = await session.open();
   const { page } = pg;
   await showUnitsPane(page);
   const failures = [];

@@ -5,33 +5,22 @@
 // "Infinity" or "undefined"; the harness fails the run on any console or page error.
 //
 // VQL_FUZZ_SEED and VQL_FUZZ_EVENTS repeat or lengthen a run.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from '../browser/harness.mjs';
+import { useBrowser, SEEDED_SCRIPT } from '../browser/harness.mjs';
 
 const SEED = Number(process.env.VQL_FUZZ_SEED || 20261216);
 const EVENTS = Number(process.env.VQL_FUZZ_EVENTS || 12000);
 const CHUNK = 1000;
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const session = useBrowser();
 
-// Runs inside the page. State (the generator, the event log) lives on window so a
-// run can go on across several evaluate calls.
+// Runs inside the page, with the tests' seeded generator (SEEDED_SCRIPT). State
+// (the generator, the event log) lives on window so a run can go on across
+// several evaluate calls.
 async function storm({ seed, count, first }) {
   if (first) {
-    let a = seed >>> 0;
-    window.__fz = {
-      log: [],
-      rand() {
-        a = (a + 0x6d2b79f5) >>> 0;
-        let t = a;
-        t = Math.imul(t ^ (t >>> 15), t | 1);
-        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-      },
-    };
+    window.__fz = { log: [], rand: window.seeded(seed) };
     window.__fuzzHit = 0;
   }
   const fz = window.__fz;
@@ -149,7 +138,7 @@ async function storm({ seed, count, first }) {
 }
 
 test('a seeded storm of events leaves the page sound', async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await session.open({ scripts: [SEEDED_SCRIPT] });
   for (let done = 0; done < EVENTS; done += CHUNK) {
     const count = Math.min(CHUNK, EVENTS - done);
     const r = await page.evaluate(storm, { seed: SEED, count, first: done === 0 });

@@ -9,7 +9,7 @@ import { loadPieces, seeded } from '../node/load.mjs';
 const SEED = Number(process.env.VQL_FUZZ_SEED || 7140);
 const COUNT = Number(process.env.VQL_FUZZ_COUNT || 1000000);
 
-const E = loadPieces(['data.js', 'ui/numbers.js', 'ui/converter.js'],
+const E = loadPieces(['data', 'numbers', 'converter'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'roundSig', 'addRound', 'fmt', 'tconv']);
 
 const SCI = /^-?(\d)(?:\.(\d+))? × 10<sup>(-?\d+)<\/sup>$/;

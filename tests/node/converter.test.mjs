@@ -1,13 +1,18 @@
 // The converter's number display, the temperature formulas and the data tables,
 // loaded without a browser. Expected texts spell every non-ASCII character as an
-// escape, so a look-alike typed into the data (a hyphen for a minus sign, a Greek
-// mu for the micro sign) cannot pass by looking right.
+// escape, so a look-alike cannot pass by looking right.
+//
+// The data tables are not copied here: their shape and characters are checked
+// (the minus sign, superscripts, no look-alike letters), and every number in them
+// against another: a unit factor against the conversion table, the constants, its
+// SI prefix or its definition, so a mistyped digit shows as a disagreement.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
+import { sci, sup } from './texts.mjs';
 
 const { fmt, tconv, CONST, CONV, UNITS } = loadPieces(
-  ['data.js', 'ui/converter.js'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
+  ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
 
 // The neighbouring doubles of a positive finite x.
 function nextDown(x) {
@@ -20,8 +25,6 @@ function nextUp(x) {
   new BigInt64Array(f.buffer)[0] += 1n;
   return f[0];
 }
-
-const SUP = (e) => ` \u00d7 10<sup>${e}</sup>`;
 
 test('fmt: plain and exponential forms and the edges between them', () => {
   const cases = [
@@ -36,26 +39,26 @@ test('fmt: plain and exponential forms and the edges between them', () => {
     [0.00123456789012, '0.00123456789'],
     [999.99999996, '1000'],
     // the two thresholds, exactly and one double either side
-    [1e6, '1.000000' + SUP(6)],
-    [-1e6, '-1.000000' + SUP(6)],
+    [1e6, '1.000000' + sup(6)],
+    [-1e6, '-1.000000' + sup(6)],
     [nextDown(1e6), '1000000'],
     [999999.99996, '1000000'],
     [999999.9999, '999999.9999'],
     [0.001, '0.001'],
     [-0.001, '-0.001'],
     [nextUp(0.001), '0.001'],
-    [nextDown(0.001), '1.000000' + SUP(-3)],
-    [0.0005, '5.000000' + SUP(-4)],
-    [-0.0005, '-5.000000' + SUP(-4)],
+    [nextDown(0.001), '1.000000' + sup(-3)],
+    [0.0005, '5.000000' + sup(-4)],
+    [-0.0005, '-5.000000' + sup(-4)],
     // seven digits from the exact double, ties to the larger magnitude
-    [1000000.5, '1.000001' + SUP(6)],
-    [-1000000.5, '-1.000001' + SUP(6)],
-    [6.02214076e23, '6.022141' + SUP(23)],
-    [1 / 6.02214076e23, '1.660539' + SUP(-24)],
-    [1e-6, '1.000000' + SUP(-6)],
-    [1e21, '1.000000' + SUP(21)],
-    [1.5e-300, '1.500000' + SUP(-300)],
-    [-1.7976931348623157e308, '-1.797693' + SUP(308)],
+    [1000000.5, '1.000001' + sup(6)],
+    [-1000000.5, '-1.000001' + sup(6)],
+    [6.02214076e23, '6.022141' + sup(23)],
+    [1 / 6.02214076e23, '1.660539' + sup(-24)],
+    [1e-6, '1.000000' + sup(-6)],
+    [1e21, '1.000000' + sup(21)],
+    [1.5e-300, '1.500000' + sup(-300)],
+    [-1.7976931348623157e308, '-1.797693' + sup(308)],
   ];
   for (const [x, want] of cases) assert.equal(fmt(x), want, `fmt(${x})`);
 });
@@ -90,82 +93,235 @@ test('tconv: the test for absolute zero sees below-zero kelvin values', () => {
   for (const [v, f] of notBelow) assert.ok(!(tconv(v, f, 'K') < 0), `${v} ${f}`);
 });
 
-test('CONST: eighteen constants with their exact texts and flags', () => {
-  const X = '\u00d7';
-  const M = '\u2212';
-  const want = [
-    ['Avogadro constant', 'N<sub>A</sub>', `6.022 140 76 ${X} 10<sup>23</sup>`, 'mol\u207b\u00b9', true, `6.022 ${X} 10\u00b2\u00b3 mol\u207b\u00b9`],
-    ['Gas constant', 'R', '8.314 462 618\u2026 ', 'J mol\u207b\u00b9 K\u207b\u00b9', true,
-      '8.314 J/(mol\u00b7K) = 0.082 06 L\u00b7atm/(mol\u00b7K) = 62.36 L\u00b7torr/(mol\u00b7K) = 8.314 L\u00b7kPa/(mol\u00b7K)'],
-    ['Boltzmann constant', 'k<sub>B</sub>', `1.380 649 ${X} 10<sup>${M}23</sup>`, 'J K\u207b\u00b9', true, 'R = N<sub>A</sub>k<sub>B</sub>'],
-    ['Elementary charge', 'e', `1.602 176 634 ${X} 10<sup>${M}19</sup>`, 'C', true, ''],
-    ['Faraday constant', 'F', '96 485.332 12\u2026', 'C mol\u207b\u00b9', true, 'F = N<sub>A</sub>e \u2248 96 485 C/mol'],
-    ['Planck constant', 'h', `6.626 070 15 ${X} 10<sup>${M}34</sup>`, 'J s', true, ''],
-    ['Speed of light in vacuum', 'c', `2.997 924 58 ${X} 10<sup>8</sup>`, 'm s\u207b\u00b9', true, `\u2248 3.00 ${X} 10\u2078 m/s`],
-    ['Electron mass', 'm<sub>e</sub>', `9.109 383 7015 ${X} 10<sup>${M}31</sup>`, 'kg', false, ''],
-    ['Proton mass', 'm<sub>p</sub>', `1.672 621 923 69 ${X} 10<sup>${M}27</sup>`, 'kg', false, '1.007 276 u'],
-    ['Neutron mass', 'm<sub>n</sub>', `1.674 927 498 04 ${X} 10<sup>${M}27</sup>`, 'kg', false, '1.008 665 u'],
-    ['Atomic mass constant (dalton)', 'u (Da)', `1.660 539 066 60 ${X} 10<sup>${M}27</sup>`, 'kg', false, '1/12 of the mass of a \u00b9\u00b2C atom'],
-    ['Bohr radius', 'a<sub>0</sub>', `5.291 772 109 03 ${X} 10<sup>${M}11</sup>`, 'm', false, '52.9 pm'],
-    ['Rydberg constant', 'R<sub>\u221e</sub>', `1.097 373 156 8160 ${X} 10<sup>7</sup>`, 'm\u207b\u00b9', false,
-      `R<sub>H</sub> energy = 2.179 872 ${X} 10\u207b\u00b9\u2078 J = 13.6 eV`],
-    ['Vacuum permittivity', '\u03b5<sub>0</sub>', `8.854 187 8128 ${X} 10<sup>${M}12</sup>`, 'F m\u207b\u00b9', false, ''],
-    ['Ion product of water (25 \u00b0C)', 'K<sub>w</sub>', `1.0 ${X} 10<sup>${M}14</sup>`, '\u2014', false, 'pK<sub>w</sub> = 14.00 at 25 \u00b0C'],
-    ['Standard acceleration of gravity', 'g<sub>n</sub>', '9.806 65', 'm s\u207b\u00b2', true, 'conventional value'],
-    ['Molar volume of ideal gas, 0 \u00b0C and 1 atm (STP)', 'V<sub>m</sub>', '22.414', 'L mol\u207b\u00b9', false,
-      '22.711 L/mol at 0 \u00b0C and 1 bar (IUPAC STP); 24.790 L/mol at 25 \u00b0C and 1 bar (SATP)'],
-    ['Specific heat of liquid water', 'c', '4.184', 'J g\u207b\u00b9 \u00b0C\u207b\u00b9', false,
-      'conventional value (1 cal = 4.184 J exactly); measured 4.18 at 25 \u00b0C'],
-  ];
-  assert.deepEqual(CONST, want);
-  // the flags are true booleans, set for rows 1 to 7 and 16 only
-  assert.deepEqual(CONST.map((c, i) => (c[4] === true ? i + 1 : c[4] === false ? 0 : NaN)).filter(Boolean),
-    [1, 2, 3, 4, 5, 6, 7, 16]);
+// ---------------------------------------------------------------------------
+// The data tables
+
+// The characters the data may hold beyond printable ASCII: the multiplication and
+// minus signs, the ellipsis, superscript digits and minus, the middle dot, degree,
+// micro (U+00B5, not the Greek mu), Å (U+00C5, not the angstrom sign), infinity,
+// almost equal, the em dash, and the Greek epsilon of a symbol.
+const ALLOWED = new Set('\u00d7\u2212\u2026\u207b\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079'
+  + '\u00b7\u00b0\u00b5\u00c5\u221e\u2248\u2014\u03b5');
+const GREEK = /[\u0370-\u03ff]/;
+
+// Every text of the data: [where, text, may it hold Greek].
+function dataTexts() {
+  const texts = [];
+  CONST.forEach((c, i) => [0, 1, 2, 3, 5].forEach((f) => texts.push([`CONST[${i}][${f}]`, c[f], f === 1])));
+  CONV.forEach((c, i) => c.forEach((t, f) => texts.push([`CONV[${i}][${f}]`, t, false])));
+  for (const [q, { base, u }] of Object.entries(UNITS)) {
+    texts.push([`UNITS.${q}`, q, false], [`UNITS.${q}.base`, base, false]);
+    for (const k of Object.keys(u)) texts.push([`UNITS.${q}.u`, k, false]);
+  }
+  return texts;
+}
+
+test('data texts: allowed characters only, no hyphen for a minus, no look-alikes, single spaces', () => {
+  const texts = dataTexts();
+  assert.ok(texts.length > 150);
+  for (const [where, t, greek] of texts) {
+    const what = `${where} ${JSON.stringify(t)}`;
+    assert.equal(typeof t, 'string', where);
+    for (const ch of t) {
+      const ok = (ch >= ' ' && ch <= '~') || ALLOWED.has(ch);
+      assert.ok(ok, `${what}: U+${ch.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`);
+    }
+    assert.ok(greek || !GREEK.test(t), `${what}: a Greek letter`);
+    assert.equal(t, t.normalize('NFC'), `${what}: not composed`);
+    // The texts have no hyphens: every minus is U+2212 or the superscript minus.
+    assert.ok(!t.includes('-'), `${what}: a hyphen`);
+    // Powers are superscripts (characters, or sup elements in the constants).
+    assert.ok(!/\^|\*\*|\d\s*[xX*]\s*10|[A-Za-z\u00b5\u00c5]\d/.test(t), `${what}: a power not in superscript`);
+    assert.ok(!/\u207b(?![\u2070\u00b9\u00b2\u00b3\u2074-\u2079])/.test(t), `${what}: a superscript minus without digits`);
+    assert.ok(!/ {2}|^ /.test(t), `${what}: a double or leading space`);
+  }
 });
 
-test('CONV: fifteen pairs, every text starting "= "', () => {
-  const want = [
-    ['1 atm', '= 101 325 Pa = 101.325 kPa = 760 torr = 1.01325 bar (all exact) \u2248 760 mmHg'],
-    ['1 bar', '= 10\u2075 Pa = 100 kPa'],
-    ['1 L', '= 1 dm\u00b3 = 1000 mL = 1000 cm\u00b3'],
-    ['1 mL', '= 1 cm\u00b3'],
-    ['1 m\u00b3', '= 1000 L'],
-    ['1 cal', '= 4.184 J (exact, thermochemical calorie)'],
-    ['1 Cal (food)', '= 1 kcal = 4184 J'],
-    ['1 eV', '= 1.602 176 634 \u00d7 10\u207b\u00b9\u2079 J'],
-    ['1 L\u00b7atm', '= 101.325 J'],
-    ['1 \u00c5', '= 10\u207b\u00b9\u2070 m = 100 pm = 0.1 nm'],
-    ['1 in', '= 2.54 cm (exact)'],
-    ['1 lb', '= 453.592 37 g (exact)'],
-    ['T (K)', '= t (\u00b0C) + 273.15'],
-    ['t (\u00b0F)', '= 1.8 t (\u00b0C) + 32'],
-    ['1 mol', '= 6.022 140 76 \u00d7 10\u00b2\u00b3 particles'],
-  ];
-  assert.deepEqual(CONV, want);
+// The number a data text shows: digits grouped by spaces, perhaps cut short ("…"),
+// perhaps times a power of ten in superscript, or a power of ten alone.
+const SUPER = { '\u207b': '-', '\u2070': '0', '\u00b9': '1', '\u00b2': '2', '\u00b3': '3', '\u2074': '4',
+  '\u2075': '5', '\u2076': '6', '\u2077': '7', '\u2078': '8', '\u2079': '9' };
+function shown(text) {
+  const t = text.replace(/<sup>(.*?)<\/sup>/g, '^$1').replace(/[\u207b\u2070-\u2079\u00b9\u00b2\u00b3]+/g,
+    (run) => `^${[...run].map((c) => SUPER[c]).join('')}`).replace(/\u2212/g, '-').replace(/[ \u2026]/g, '');
+  const m = /^(?:(\d+(?:\.\d+)?)\u00d7)?10\^(-?\d+)$|^(\d+(?:\.\d+)?)$/.exec(t);
+  if (!m) return NaN;
+  return m[3] !== undefined ? Number(m[3]) : Number(`${m[1] ?? '1'}e${m[2]}`);
+}
+const constant = (name) => CONST.find((c) => c[0] === name);
+// The size of one unit in the base unit of its quantity.
+const size = (q, unit) => UNITS[q].u[unit];
+const quantityOf = (unit) => Object.keys(UNITS).find((q) => Object.hasOwn(UNITS[q].u, unit));
+const close = (a, b, tol = 1e-12) => Math.abs(a - b) <= tol * Math.abs(b);
+
+test('CONST: records of four texts, a flag and a text; values as digit groups with a power of ten', () => {
+  assert.equal(CONST.length, 18);
+  assert.equal(new Set(CONST.map((c) => c[0])).size, 18, 'names unique');
+  for (const c of CONST) {
+    assert.deepEqual(c.map((f) => typeof f), ['string', 'string', 'string', 'string', 'boolean', 'string'], c[0]);
+    assert.ok(c[0] && c[1] && c[2] && c[3], `${c[0]}: empty field`);
+    // Markup: only whole sub and sup elements, in the symbol, the value and the notes.
+    assert.ok(!/[<>&]/.test(c[0] + c[3]), `${c[0]}: markup in the name or units`);
+    for (const f of [1, 2, 5]) assert.match(c[f], /^(?:[^<>&]|<(su[bp])>[^<>&]*<\/\1>)*$/, `${c[0]}: markup`);
+    // "6.022 140 76 × 10<sup>23</sup>": groups of up to four digits, the exponent's
+    // minus the minus sign; a value cut short ends in "…".
+    assert.match(c[2], /^\d{1,3}(?: \d{3})*(?:\.\d{1,4}(?: \d{1,4})*)?\u2026?(?: \u00d7 10<sup>\u2212?[1-9]\d*<\/sup>)? ?$/, c[0]);
+    assert.ok(Number.isFinite(shown(c[2])), `${c[0]}: value ${c[2]}`);
+  }
+  // The gas constant's value alone ends in a space after its ellipsis.
+  assert.deepEqual(CONST.filter((c) => c[2].endsWith(' ')).map((c) => c[0]), ['Gas constant']);
+  assert.ok(constant('Gas constant')[2].endsWith('\u2026 '));
 });
 
-test('UNITS: six quantities, unit keys in list order, factors as doubles', () => {
-  const want = {
-    length: ['m', [['km', 1e3], ['m', 1], ['cm', 1e-2], ['mm', 1e-3], ['\u00b5m', 1e-6], ['nm', 1e-9],
-      ['pm', 1e-12], ['\u00c5', 1e-10], ['in', 0.0254], ['ft', 0.3048], ['mi', 1609.344]]],
-    mass: ['g', [['kg', 1e3], ['g', 1], ['mg', 1e-3], ['\u00b5g', 1e-6], ['t', 1e6], ['lb', 453.59237],
-      ['oz', 28.349523125], ['u', 1.66053906660e-24]]],
-    volume: ['L', [['m\u00b3', 1e3], ['L', 1], ['dL', 0.1], ['mL', 1e-3], ['cm\u00b3', 1e-3], ['\u00b5L', 1e-6],
-      ['dm\u00b3', 1], ['gal', 3.785411784], ['qt', 0.946352946], ['fl oz', 0.0295735295625]]],
-    pressure: ['Pa', [['Pa', 1], ['kPa', 1e3], ['MPa', 1e6], ['bar', 1e5], ['atm', 101325],
-      ['torr', 101325 / 760], ['mmHg', 133.322387415], ['psi', 6894.757293168]]],
-    energy: ['J', [['J', 1], ['kJ', 1e3], ['cal', 4.184], ['kcal', 4184], ['eV', 1.602176634e-19],
-      ['L\u00b7atm', 101.325], ['kWh', 3.6e6]]],
-    amount: ['mol', [['mol', 1], ['mmol', 1e-3], ['\u00b5mol', 1e-6], ['kmol', 1e3], ['particles', 1 / 6.02214076e23]]],
-  };
-  // temperature is not part of the data: the UI script adds it
-  assert.deepEqual(Object.keys(UNITS), Object.keys(want));
-  for (const [q, [base, units]] of Object.entries(want)) {
-    assert.equal(UNITS[q].base, base, q);
-    assert.deepEqual(Object.entries(UNITS[q].u), units, q);
-    assert.equal(UNITS[q].u[base], 1, `${q}: the base unit's factor`);
+test('CONST: exact flags on the SI defining constants, the two products of them, and the conventional gravity', () => {
+  // h, e, k, N_A and c are fixed by the SI since 2019; R = N_A k_B and F = N_A e are
+  // products of fixed values; standard gravity is fixed by convention.
+  const exact = ['Avogadro constant', 'Gas constant', 'Boltzmann constant', 'Elementary charge',
+    'Faraday constant', 'Planck constant', 'Speed of light in vacuum', 'Standard acceleration of gravity'];
+  assert.deepEqual(CONST.filter((c) => c[4]).map((c) => c[0]), exact);
+  // The products, shown cut short (and without a power of ten): the digits of the
+  // product begin with the shown ones.
+  const NA = shown(constant('Avogadro constant')[2]);
+  for (const [name, product] of [['Gas constant', NA * shown(constant('Boltzmann constant')[2])],
+    ['Faraday constant', NA * shown(constant('Elementary charge')[2])]]) {
+    const value = constant(name)[2];
+    assert.ok(value.trimEnd().endsWith('\u2026'), `${name} is cut short`);
+    assert.ok(product.toPrecision(15).replace('.', '').startsWith(value.replace(/\D/g, '')),
+      `${name}: ${value} against ${product}`);
+  }
+});
+
+// The numbers a text shows, in order ("22.711 L/mol at 0 °C and 1 bar" gives 22.711,
+// 0 and 1), each with the size of one unit in its last shown digit.
+function numbersIn(text) {
+  const found = text.matchAll(/\d+(?: \d{3})*(?:\.\d+(?: \d{1,4})*)?(?: \u00d7 10(?:<sup>\u2212?\d+<\/sup>|[\u207b\u2070-\u2079\u00b9\u00b2\u00b3]+))?/g);
+  return [...found].map(([t]) => {
+    const x = shown(t);
+    const mant = t.split(' \u00d7')[0].replace(/ /g, '');
+    const decimals = mant.includes('.') ? mant.length - mant.indexOf('.') - 1 : 0;
+    return { x, unit: 10 ** -decimals * (t.includes('\u00d7') ? x / shown(mant) : 1) };
+  });
+}
+
+test('CONST: values and notes agree with the physics that relates them', () => {
+  const v = (name) => shown(constant(name)[2]);
+  const [NA, kB, e, h, c] = ['Avogadro constant', 'Boltzmann constant', 'Elementary charge', 'Planck constant',
+    'Speed of light in vacuum'].map(v);
+  const [me, mp, mn, mu, eps0, a0, Rinf] = ['Electron mass', 'Proton mass', 'Neutron mass',
+    'Atomic mass constant (dalton)', 'Vacuum permittivity', 'Bohr radius', 'Rydberg constant'].map(v);
+  const R = NA * kB;
+  const cal = size('energy', 'cal');
+  // The measured constants of atomic physics agree to CODATA's own consistency.
+  assert.ok(close(a0, eps0 * h ** 2 / (Math.PI * me * e ** 2), 3e-11), 'Bohr radius from m_e and \u03b5_0');
+  assert.ok(close(Rinf, me * e ** 4 / (8 * eps0 ** 2 * h ** 3 * c), 3e-11), 'Rydberg constant from m_e and \u03b5_0');
+  // Every number shown in a note or as a rounded value is what it stands for,
+  // rounded to the digits shown: [constant, field (2 value, 5 notes), the numbers].
+  const ROUNDED = [
+    ['Avogadro constant', 5, [NA]],
+    ['Gas constant', 5, [R, R / 101.325, R * 760 / 101.325, R]],
+    ['Faraday constant', 5, [NA * e]],
+    ['Speed of light in vacuum', 5, [c]],
+    ['Proton mass', 5, [mp / mu]],
+    ['Neutron mass', 5, [mn / mu]],
+    ['Atomic mass constant (dalton)', 5, [1, 12]],
+    ['Bohr radius', 5, [a0 * 1e12]],
+    ['Rydberg constant', 5, [h * c * Rinf, h * c * Rinf / e]],
+    ['Ion product of water (25 \u00b0C)', 5, [-Math.log10(v('Ion product of water (25 \u00b0C)')), 25]],
+    ['Molar volume of ideal gas, 0 \u00b0C and 1 atm (STP)', 2, [R * 273.15 / 101325 * 1e3]],
+    ['Molar volume of ideal gas, 0 \u00b0C and 1 atm (STP)', 5, [R * 273.15 / 1e5 * 1e3, 0, 1,
+      R * 298.15 / 1e5 * 1e3, 25, 1]],
+    ['Specific heat of liquid water', 2, [cal]],
+    ['Specific heat of liquid water', 5, [1, cal, cal, 25]],
+  ];
+  for (const [name, field, want] of ROUNDED) {
+    const text = constant(name)[field];
+    const got = numbersIn(text);
+    assert.equal(got.length, want.length, `${name}: the numbers of ${text}`);
+    got.forEach(({ x, unit }, i) => {
+      assert.ok(Math.abs(x - want[i]) <= unit * 0.5000001, `${name}: ${x} in "${text}" stands for ${want[i]}`);
+    });
+  }
+});
+
+test('CONV: label and text pairs, every text starting "= "', () => {
+  assert.equal(CONV.length, 15);
+  assert.equal(new Set(CONV.map((c) => c[0])).size, 15, 'labels unique');
+  for (const c of CONV) {
+    assert.equal(c.length, 2);
+    assert.ok(c[0] !== '' && c[1].startsWith('= '), c[0]);
+    assert.ok(!/[<>&]/.test(c.join('')), `${c[0]}: no markup`);
+  }
+});
+
+test('UNITS: six quantities in list order, each a base unit and its factors', () => {
+  // The converter's list offers the quantities in this order (temperature, added by
+  // the UI script, last).
+  assert.deepEqual(Object.keys(UNITS), ['length', 'mass', 'volume', 'pressure', 'energy', 'amount']);
+  for (const [q, rec] of Object.entries(UNITS)) {
+    assert.deepEqual(Object.keys(rec), ['base', 'u'], q);
+    assert.equal(rec.u[rec.base], 1, `${q}: the base unit's factor`);
+    assert.ok(Object.keys(rec.u).length >= 5, q);
+    for (const [unit, f] of Object.entries(rec.u)) {
+      assert.ok(typeof f === 'number' && Number.isFinite(f) && f > 0, `${q} ${unit}: ${f}`);
+      assert.ok(!/\d/.test(unit), `${q} ${unit}: a digit in a unit`);
+    }
   }
   // the two quotients as displayed by the converter
-  assert.equal(fmt(UNITS.pressure.u.torr), '133.3223684');
-  assert.equal(fmt(UNITS.amount.u.particles), '1.660539' + SUP(-24));
+  assert.equal(fmt(size('pressure', 'torr')), '133.3223684');
+  assert.equal(fmt(size('amount', 'particles')), sci('1.660539', -24));
+});
+
+test('UNITS: each factor agrees with the conversion table, the constants, its prefix or its definition', () => {
+  const checked = new Set();
+  const agree = (q, unit, want, why, tol) => {
+    assert.ok(close(size(q, unit), want, tol), `${q} ${unit}: ${size(q, unit)}, ${why} gives ${want}`);
+    checked.add(`${q} ${unit}`);
+  };
+  for (const [q, { base }] of Object.entries(UNITS)) checked.add(`${q} ${base}`);
+  // The conversion table: "1 atm" "= 101 325 Pa = 101.325 kPa = … ≈ 760 mmHg".
+  for (const [label, text] of CONV) {
+    const from = label.slice(2);
+    const q = label.startsWith('1 ') ? quantityOf(from) : undefined;
+    if (!q) continue;
+    for (const [, rel, num, unit] of text.matchAll(/([=\u2248]) ([^=\u2248(]+?) (\S+)(?: \([^)]*\))?(?= [=\u2248]|$)/g)) {
+      if (!Object.hasOwn(UNITS[q].u, unit)) continue;
+      const want = shown(num) * size(q, unit);
+      agree(q, from, want, `"${label} ${rel} ${num} ${unit}"`, rel === '=' ? 1e-12 : 1e-6);
+    }
+  }
+  // The constants: the electronvolt, the atomic mass unit, one particle.
+  agree('energy', 'eV', shown(constant('Elementary charge')[2]), 'the elementary charge');
+  agree('mass', 'u', shown(constant('Atomic mass constant (dalton)')[2]) * 1e3, 'the atomic mass constant');
+  agree('amount', 'particles', 1 / shown(constant('Avogadro constant')[2]), 'the Avogadro constant');
+  // SI prefixes on another unit of the same quantity (cubed on a cubed unit).
+  const PREFIX = { M: 1e6, k: 1e3, d: 1e-1, c: 1e-2, m: 1e-3, '\u00b5': 1e-6, n: 1e-9, p: 1e-12 };
+  for (const [q, { u }] of Object.entries(UNITS)) {
+    for (const unit of Object.keys(u)) {
+      const of = unit.slice(1);
+      if (!(unit[0] in PREFIX) || !Object.hasOwn(u, of)) continue;
+      agree(q, unit, PREFIX[unit[0]] ** (of.endsWith('\u00b3') ? 3 : 1) * u[of], `the prefix ${unit[0]} on ${of}`);
+    }
+  }
+  // Definitions of the rest: customary units, the tonne, the kilowatt hour, the
+  // torr, and through standard gravity the pound-force per square inch and the
+  // conventional millimetre of mercury (13 595.1 kg/m³).
+  const gn = shown(constant('Standard acceleration of gravity')[2]);
+  const inch = size('length', 'in');
+  const DEFINED = [
+    ['length', 'ft', 12 * inch, '12 in'],
+    ['length', 'mi', 5280 * size('length', 'ft'), '5280 ft'],
+    ['mass', 't', 1000 * size('mass', 'kg'), '1000 kg'],
+    ['mass', 'oz', size('mass', 'lb') / 16, 'lb / 16'],
+    ['volume', 'gal', 231 * inch ** 3 * 1e3, '231 in\u00b3'],
+    ['volume', 'qt', size('volume', 'gal') / 4, 'gal / 4'],
+    ['volume', 'fl oz', size('volume', 'qt') / 32, 'qt / 32'],
+    ['energy', 'kWh', 3600 * size('energy', 'kJ'), '3600 kJ'],
+    ['pressure', 'torr', size('pressure', 'atm') / 760, 'atm / 760'],
+    ['pressure', 'psi', (size('mass', 'lb') / 1e3) * gn / inch ** 2, 'lb \u00d7 g\u2099 / in\u00b2'],
+    ['pressure', 'mmHg', 13595.1 * gn * 1e-3, '13 595.1 kg/m\u00b3 \u00d7 g\u2099 \u00d7 1 mm'],
+  ];
+  for (const [q, unit, want, why] of DEFINED) agree(q, unit, want, why);
+  // Every factor of the table was checked by one of these.
+  const all = Object.entries(UNITS).flatMap(([q, { u }]) => Object.keys(u).map((unit) => `${q} ${unit}`));
+  assert.deepEqual(all.filter((k) => !checked.has(k)), []);
 });

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { loadPieces, seeded } from './load.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'], ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'sciOf', 'roundSig', 'addRound']);
+  ['numbers'], ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'sciOf', 'roundSig', 'addRound']);
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 977) >>> 0;
 
@@ -104,6 +104,20 @@ function readBack(t) {
   return Number(t.endsWith('.') ? t.slice(0, -1) : t);
 }
 
+// What call() gives for the value x as `what`: a string, and '' when x is not
+// finite; a throw fails the test.
+function displayText(what, x, call) {
+  let t;
+  try {
+    t = call();
+  } catch (err) {
+    assert.fail(`${what} threw ${err}`);
+  }
+  assert.equal(typeof t, 'string', what);
+  if (!Number.isFinite(x)) assert.equal(t, '', what);
+  return t;
+}
+
 function figuresOf(t) {
   const m = SCI.exec(t);
   if (m) return 1 + (m[3] || '').length;
@@ -115,17 +129,8 @@ test('roundSig and sciOf give n figures or no display text at extreme values and
     for (let n = 1; n <= 120; n++) {
       for (const [name, fn] of [['roundSig', roundSig], ['sciOf', sciOf]]) {
         const what = `${name}(${x}, ${n})`;
-        let t;
-        try {
-          t = fn(x, n);
-        } catch (err) {
-          assert.fail(`${what} threw ${err}`);
-        }
-        assert.equal(typeof t, 'string', what);
-        if (!Number.isFinite(x)) {
-          assert.equal(t, '', what);
-          continue;
-        }
+        const t = displayText(what, x, () => fn(x, n));
+        if (!Number.isFinite(x)) continue;
         if (x === 0) {
           assert.equal(t, '0', what);
           continue;
@@ -155,17 +160,8 @@ test('addRound gives the place\'s form or no display text at extreme values and 
   for (const x of EXTREMES) {
     for (let d = -400; d <= 400; d++) {
       const what = `addRound(${x}, ${d})`;
-      let t;
-      try {
-        t = addRound(x, d);
-      } catch (err) {
-        assert.fail(`${what} threw ${err}`);
-      }
-      assert.equal(typeof t, 'string', what);
-      if (!Number.isFinite(x)) {
-        assert.equal(t, '', what);
-        continue;
-      }
+      const t = displayText(what, x, () => addRound(x, d));
+      if (!Number.isFinite(x)) continue;
       if (d >= 0) {
         const m = FIXED.exec(t);
         assert.ok(m, `${what} = ${JSON.stringify(t)} is not a fixed form`);

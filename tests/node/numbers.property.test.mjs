@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { loadPieces, seeded } from './load.mjs';
 
 const { parseNum, val, sigfigs, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'], ['parseNum', 'val', 'sigfigs', 'sciOf', 'roundSig', 'addRound']);
+  ['numbers'], ['parseNum', 'val', 'sigfigs', 'sciOf', 'roundSig', 'addRound']);
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 20240917) >>> 0;
 
@@ -61,24 +61,36 @@ function refSigForm(neg, kc, u, n) {
   return u === 0 && t.endsWith('0') ? t + '.' : t;
 }
 
-// Value v rounded to n significant figures, halves away from zero.
-function refRoundSig(v, n) {
-  const d = ndigits(v.c);
-  let kc = roundHalfUp(v.c, d - n);
-  let u = v.p + d - n;
+// The kept integer of value v in units of 10^u, halves away from zero.
+const halfUpKept = (v, u) => roundHalfUp(v.c, u - v.p);
+
+// Value v rounded by keep(v, u) to n significant figures: { kc, u } with kc of
+// exactly n digits (a carry into a new leading digit moves u up).
+function refFigures(v, n, keep) {
+  let u = v.p + ndigits(v.c) - n;
+  let kc = keep(v, u);
   if (ndigits(kc) > n) {
     kc /= 10n;
     u += 1;
   }
+  return { kc, u };
+}
+
+// Value v rounded by keep(v, u) to the place 10^-d, in the form for that place.
+function refPlace(v, d, keep) {
+  const kc = keep(v, -d);
+  if (d >= 0) return refFixed(v.neg, kc, -d);
+  return kc === 0n ? '0' : refSci(v.neg, kc, -d);
+}
+
+// Value v rounded to n significant figures, halves away from zero.
+function refRoundSig(v, n) {
+  const { kc, u } = refFigures(v, n, halfUpKept);
   return refSigForm(v.neg, kc, u, n);
 }
 
 // Value v rounded to the place 10^-d, halves away from zero.
-function refAddRound(v, d) {
-  const kc = roundHalfUp(v.c, -d - v.p);
-  if (d >= 0) return refFixed(v.neg, kc, -d);
-  return kc === 0n ? '0' : refSci(v.neg, kc, -d);
-}
+const refAddRound = (v, d) => refPlace(v, d, halfUpKept);
 
 // ---------------------------------------------------------------------------
 // Typed decimals
@@ -126,6 +138,13 @@ function typedDecimal(rand, len, lead, { half = false, nines = false } = {}) {
   return { v: { neg, c, p }, text: writeDecimal(rand, neg, c, p) };
 }
 
+// fn applied to the value of a typed text (which must be readable) and arg gives want.
+function checkTyped(fn, text, arg, want) {
+  const p = parseNum(text);
+  assert.ok(p, `seed ${SEED}: ${text} should be readable`);
+  check(fn.name, fn(val(p), arg), want, `${fn.name}(val(parseNum(${JSON.stringify(text)})), ${arg})`);
+}
+
 test('roundSig rounds typed decimals exactly as written, at every count from 1 to 15', () => {
   const rand = seeded(SEED);
   for (let i = 0; i < 60000; i++) {
@@ -134,9 +153,7 @@ test('roundSig rounds typed decimals exactly as written, at every count from 1 t
     const lead = -9 + Math.floor(rand() * 24); // magnitudes 1e-9 up to below 1e15
     const atHalf = len === n + 1;
     const t = typedDecimal(rand, len, lead, { half: atHalf && rand() < 0.4, nines: rand() < 0.1 });
-    const p = parseNum(t.text);
-    assert.ok(p, `seed ${SEED}: ${t.text} should be readable`);
-    check('roundSig', roundSig(val(p), n), refRoundSig(t.v, n), `roundSig(val(parseNum(${JSON.stringify(t.text)})), ${n})`);
+    checkTyped(roundSig, t.text, n, refRoundSig(t.v, n));
   }
 });
 
@@ -150,7 +167,7 @@ test('roundSig at the counts where the lift is capped: 15-digit halves and their
     const c = t.v.c - (t.v.c % 10n) + BigInt(4 + Math.floor(rand() * 3));
     const v = { ...t.v, c };
     const text = writeDecimal(rand, v.neg, c, v.p);
-    check('roundSig', roundSig(val(parseNum(text)), n), refRoundSig(v, n), `roundSig(val(parseNum(${JSON.stringify(text)})), ${n})`);
+    checkTyped(roundSig, text, n, refRoundSig(v, n));
   }
 });
 
@@ -167,9 +184,7 @@ test('addRound rounds typed decimals exactly as written, at places from -6 to 12
     if (highest < lowest) continue;
     const last = rand() < 0.5 ? lowest : lowest + Math.floor(rand() * (highest - lowest + 1));
     const t = typedDecimal(rand, len, last + len - 1, { half: last === lowest && rand() < 0.5, nines: rand() < 0.1 });
-    const p = parseNum(t.text);
-    assert.ok(p, `seed ${SEED}: ${t.text} should be readable`);
-    check('addRound', addRound(val(p), d), refAddRound(t.v, d), `addRound(val(parseNum(${JSON.stringify(t.text)})), ${d})`);
+    checkTyped(addRound, t.text, d, refAddRound(t.v, d));
   }
 });
 
@@ -250,33 +265,16 @@ function liftedKept(v, u) {
 
 function liftedRoundSig(x, n) {
   const v = exactDouble(x);
-  const d = ndigits(v.c);
-  let u = v.p + d - n;
-  let kc = liftedKept(v, u);
-  if (ndigits(kc) > n) {
-    kc /= 10n;
-    u += 1;
-  }
+  const { kc, u } = refFigures(v, n, liftedKept);
   return refSigForm(v.neg, kc, u, n);
 }
 
-function liftedAddRound(x, d) {
-  const v = exactDouble(x);
-  const kc = liftedKept(v, -d);
-  if (d >= 0) return refFixed(v.neg, kc, -d);
-  return kc === 0n ? '0' : refSci(v.neg, kc, -d);
-}
+const liftedAddRound = (x, d) => refPlace(exactDouble(x), d, liftedKept);
 
 // Exact rounding of a double's value, ties to the larger magnitude.
 function exactSci(x, n) {
   const v = exactDouble(x);
-  const d = ndigits(v.c);
-  let kc = roundHalfUp(v.c, d - n);
-  let u = v.p + d - n;
-  if (ndigits(kc) > n) {
-    kc /= 10n;
-    u += 1;
-  }
+  const { kc, u } = refFigures(v, n, halfUpKept);
   return refSci(v.neg, kc, u);
 }
 

@@ -3,14 +3,17 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
-import { WHY } from './why-lines.mjs';
+import { WHY, sup } from './texts.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
-  ['ui/numbers.js'],
+  ['numbers'],
   ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound'],
 );
 
-const sup = (e) => ` \u00d7 10<sup>${e}</sup>`;
+// Rows of [x, argument, expected text] for fn(x, argument).
+function expectRows(fn, rows) {
+  for (const [x, arg, want] of rows) assert.equal(fn(x, arg), want, `${fn.name}(${x}, ${arg})`);
+}
 
 // ---------------------------------------------------------------------------
 // parseNum and val
@@ -221,7 +224,7 @@ test('sciOf writes a value in scientific notation with n figures', () => {
     [-Number.MAX_VALUE, 3, '-1.80' + sup(308)],
     [2.2250738585072014e-308, 5, '2.2251' + sup(-308)],
   ];
-  for (const [x, n, want] of rows) assert.equal(sciOf(x, n), want, `sciOf(${x}, ${n})`);
+  expectRows(sciOf, rows);
 });
 
 test('sciOf gives exact digits beyond 101 figures', () => {
@@ -274,7 +277,7 @@ const ROUND_SIG = [
 ];
 
 test('roundSig rounds to n figures, halves away from zero, into the display forms', () => {
-  for (const [x, n, want] of ROUND_SIG) assert.equal(roundSig(x, n), want, `roundSig(${x}, ${n})`);
+  expectRows(roundSig, ROUND_SIG);
 });
 
 test('roundSig at 11 figures and more keeps the lift well below half a unit', () => {
@@ -299,7 +302,7 @@ test('roundSig at 11 figures and more keeps the lift well below half a unit', ()
     [-9.87654321098764, 14, '-9.8765432109876'],
     [99999999999999.5, 14, '1.0000000000000' + sup(14)],
   ];
-  for (const [x, n, want] of rows) assert.equal(roundSig(x, n), want, `roundSig(${x}, ${n})`);
+  expectRows(roundSig, rows);
 });
 
 test('roundSig shows exactly the figures kept, the exponent taken from the rounded figures', () => {
@@ -319,7 +322,7 @@ test('roundSig shows exactly the figures kept, the exponent taken from the round
     [999.9999999999999, 3, '1.00' + sup(3)],
     [999.9999999999999, 16, '999.9999999999999'],
   ];
-  for (const [x, n, want] of rows) assert.equal(roundSig(x, n), want, `roundSig(${x}, ${n})`);
+  expectRows(roundSig, rows);
 });
 
 test('roundSig writes large counts and magnitudes exactly, never in the formatter\'s exponent form', () => {
@@ -389,7 +392,7 @@ const ADD_ROUND = [
 ];
 
 test('addRound rounds to a decimal place, halves away from zero, into the display forms', () => {
-  for (const [r, d, want] of ADD_ROUND) assert.equal(addRound(r, d), want, `addRound(${r}, ${d})`);
+  expectRows(addRound, ADD_ROUND);
 });
 
 test('addRound with many figures left of the kept place keeps the lift well below half a unit', () => {
@@ -406,7 +409,7 @@ test('addRound with many figures left of the kept place keeps the lift well belo
     [123456789012345, -1, '1.2345678901235' + sup(14)],
     [123456789012344, -1, '1.2345678901234' + sup(14)],
   ];
-  for (const [r, d, want] of rows) assert.equal(addRound(r, d), want, `addRound(${r}, ${d})`);
+  expectRows(addRound, rows);
 });
 
 test('addRound writes places beyond 100 decimals and huge magnitudes exactly', () => {

@@ -2,13 +2,10 @@
 // with a substituted random source.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { loadPieces, seeded, PAGE_DIR } from './load.mjs';
-import { WHY } from './why-lines.mjs';
+import { loadPieces, seeded } from './load.mjs';
+import { WHY } from './texts.mjs';
 
-const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'qzCalc'];
+const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'quizCalc'];
 const TOP = 0.9999999999999999; // the largest double below 1
 
 // A random source that replays `draws` in order (then `rest` forever, or fails when
@@ -26,7 +23,7 @@ function source(draws, rest) {
 const constant = (u) => source([], u);
 
 function load(random) {
-  return loadPieces(['ui/numbers.js', 'ui/quiz.js'], NAMES, { random });
+  return loadPieces(['quiz'], NAMES, { random });
 }
 
 // The first draw that picks entry i of a table of `len` entries.
@@ -186,9 +183,9 @@ const Q2_WHY = {
 };
 
 test('q2 answers, raw values and candidates for every row', () => {
-  const { pairs, qzCalc } = load();
+  const { pairs, quizCalc } = load();
   Q2_CASES.forEach(([a, raw, cands], i) => {
-    const c = qzCalc(pairs[i]);
+    const c = quizCalc(pairs[i]);
     const msg = `row ${i + 1}: ${pairs[i].join(' ')}`;
     assert.equal(c.a, a, msg);
     assert.equal(String(c.raw), raw, msg);
@@ -196,12 +193,12 @@ test('q2 answers, raw values and candidates for every row', () => {
   });
   // Row 4 leans on the rounding factor: 99.85 is held just below the half, so the
   // plain quotient rounds down; the engine must still give "99.9" to three figures.
-  const raw4 = qzCalc(pairs[3]).raw;
+  const raw4 = quizCalc(pairs[3]).raw;
   assert.equal(raw4 / 10 ** -1, 998.4999999999999);
   assert.equal(Math.round(raw4 / 10 ** -1), 998);
-  assert.ok(!qzCalc(pairs[3]).cands.includes('99.8'));
+  assert.ok(!quizCalc(pairs[3]).cands.includes('99.8'));
   // Row 5: the double held for 7.853975 lies just above it, so six digits round up.
-  assert.equal(qzCalc(pairs[4]).raw.toFixed(20), '7.85397500000000015064');
+  assert.equal(quizCalc(pairs[4]).raw.toFixed(20), '7.85397500000000015064');
   assert.equal(raw4.toFixed(20), '99.84999999999999431566');
 });
 
@@ -287,28 +284,26 @@ test('generators return fresh records and keep no state', () => {
   }
 });
 
-// The quiz start needs the quiz body; a test-only piece stands in for the page's
-// element lookups and reads the quiz state, which the page keeps private.
+// The quiz start needs the quiz body: a stand-in document holds it and records
+// which elements got listeners; a few lines of test source read and set the quiz
+// state, which the page keeps private.
 function loadQuiz(random) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quizstub-'));
-  const stub = path.join(dir, 'stub.js');
-  fs.writeFileSync(stub, `
-const qzBody = { innerHTML: '' };
-const qzWired = [];
-function $(sel) {
-  if (sel === '#quizBody') return qzBody;
-  return { addEventListener(type) { qzWired.push(sel + ' ' + type); } };
-}
-function $$() { return []; }
-function qzState() { return { QZ, qi, sc, html: qzBody.innerHTML, wired: qzWired.slice() }; }
-function qzSet(items, i, s) { QZ = items; qi = i; sc = s; }
-`);
-  try {
-    return loadPieces(['ui/numbers.js', 'ui/quiz.js', path.relative(PAGE_DIR, stub)],
-      ['newQuiz', 'showQ', 'qzState', 'qzSet'], { random });
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const wired = [];
+  const element = (sel) => ({ addEventListener(type) { wired.push(`${sel} ${type}`); } });
+  const body = { innerHTML: '', querySelector: element, querySelectorAll: () => [] };
+  const document = { querySelector: (sel) => (sel === '#quizBody' ? body : element(sel)), querySelectorAll: () => [] };
+  const quiz = loadPieces(['quiz'], ['newQuiz', 'showQ', 'testState', 'testSet'], {
+    random,
+    globals: { document },
+    source: `function testState() { return { QZ, qi, sc }; }
+function testSet(items, i, s) { QZ = items; qi = i; sc = s; }`,
+  });
+  return {
+    newQuiz: quiz.newQuiz,
+    showQ: quiz.showQ,
+    state: () => ({ ...quiz.testState(), html: body.innerHTML, wired: wired.slice() }),
+    set: quiz.testSet,
+  };
 }
 
 test('newQuiz: four q1, three q2, three q3 in shuffled order, at question 1 with score 0', () => {
@@ -316,9 +311,9 @@ test('newQuiz: four q1, three q2, three q3 in shuffled order, at question 1 with
     : it.q.startsWith('Report') ? 2 : it.q.endsWith(' = ?') ? 3 : 0);
   // All draws at TOP: every shuffle keeps its order, every pick takes the last entry.
   let quiz = loadQuiz(constant(TOP));
-  assert.equal(quiz.qzState().QZ.length, 0, 'no quiz before newQuiz');
+  assert.equal(quiz.state().QZ.length, 0, 'no quiz before newQuiz');
   quiz.newQuiz();
-  let st = quiz.qzState();
+  let st = quiz.state();
   assert.deepEqual(st.QZ.map(kind), [1, 2, 3, 1, 2, 3, 1, 2, 3, 1]);
   assert.equal(st.QZ[0].q, 'How many significant figures are in <b>250.0</b>?');
   assert.equal(st.QZ[1].q, 'Report 24.1 + 0.336 with the correct significant figures.');
@@ -330,13 +325,13 @@ test('newQuiz: four q1, three q2, three q3 in shuffled order, at question 1 with
   // All draws at 0: the final shuffle rotates the ten items by one.
   quiz = loadQuiz(constant(0));
   quiz.newQuiz();
-  assert.deepEqual(quiz.qzState().QZ.map(kind), [2, 3, 1, 2, 3, 1, 2, 3, 1, 1]);
+  assert.deepEqual(quiz.state().QZ.map(kind), [2, 3, 1, 2, 3, 1, 2, 3, 1, 1]);
   // Random draws: always the same mix; a new quiz resets the index and the score.
   quiz = loadQuiz(seeded(3));
   for (let n = 0; n < 50; n++) {
-    quiz.qzSet(quiz.qzState().QZ, 7, 5);
+    quiz.set(quiz.state().QZ, 7, 5);
     quiz.newQuiz();
-    st = quiz.qzState();
+    st = quiz.state();
     assert.deepEqual(st.QZ.map(kind).sort(), [1, 1, 1, 1, 2, 2, 2, 3, 3, 3]);
     assert.equal(st.qi, 0);
     assert.equal(st.sc, 0);
@@ -346,14 +341,14 @@ test('newQuiz: four q1, three q2, three q3 in shuffled order, at question 1 with
 test('showQ drops repeated options, and draws the score view at the end', () => {
   const quiz = loadQuiz(seeded(1));
   const item = { q: 'Pick', o: ['x', 'y', 'x', '<i>z</i>', 'y'], a: 'y', why: 'Because.' };
-  quiz.qzSet([item, item], 0, 0);
+  quiz.set([item, item], 0, 0);
   quiz.showQ();
   assert.deepEqual(item.o, ['x', 'y', '<i>z</i>']);
-  assert.equal(quiz.qzState().html, '<p class="muted">Question 1 of 2 · Score 0</p><h3 class="qq">Pick</h3>'
+  assert.equal(quiz.state().html, '<p class="muted">Question 1 of 2 · Score 0</p><h3 class="qq">Pick</h3>'
     + '<div class="qopts"><button class="qo">x</button><button class="qo">y</button>'
     + '<button class="qo"><i>z</i></button></div><div class="qfb"></div>');
-  quiz.qzSet([item, item], 2, 1);
+  quiz.set([item, item], 2, 1);
   quiz.showQ();
-  assert.deepEqual(quiz.qzState().wired, ['#qAgain click'], 'the score view wires its button');
-  assert.equal(quiz.qzState().html, '<h3>Score: 1 / 2</h3><button class="btn pri" id="qAgain">New quiz</button>');
+  assert.deepEqual(quiz.state().wired, ['#qAgain click'], 'the score view wires its button');
+  assert.equal(quiz.state().html, '<h3>Score: 1 / 2</h3><button class="btn pri" id="qAgain">New quiz</button>');
 });
