@@ -87,3 +87,29 @@ measure('parseNum alone', (i) => (E.parseNum(MIX[i]) ? 1 : 0));
 measure('roundSig alone (counts 1-12)', (i) => E.roundSig(values[i], COUNTS[i]).length);
 measure('addRound alone (places -3 to 8)', (i) => E.addRound(values[i], COUNTS[i] - 4).length);
 measure('roundSig at 60 figures', (i) => E.roundSig(values[i], 60).length);
+
+// The expression calculator: one keystroke's recompute is one exprEval of the field's
+// text. Printed as microseconds per evaluation, the best of 20 rounds (the machine is
+// shared), beside the targets: 300 µs for 6 operations, 1000 µs for 500 characters.
+const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const SIX = '(12.11 + 18.0) \u00d7 1.013 \u2212 4.56 \u00f7 1.4 + 2.50 \u00d7 3#';
+const TERMS = ['12.11', '(18.0 + 1.013)', '4.56', '1.4e3', '2.50', '3#', '0.0045', 'log(2.0 \u00d7 10^-3)', '1.5^2'];
+let LONG = TERMS[0];
+for (let i = 1; LONG.length < 490; i++) LONG += ' ' + '+\u2212\u00d7\u00f7'[i % 4] + ' ' + TERMS[i % TERMS.length];
+
+function perEval(label, text, target) {
+  const r = exprEval(text);
+  if (r.error || !r.answer) throw new Error(`${label}: ${JSON.stringify(r.error)}`);
+  let best = Infinity;
+  const rounds = Math.max(20, Math.round(SECONDS * 20));
+  for (let k = 0; k < rounds; k++) {
+    const n = 100;
+    const t0 = process.hrtime.bigint();
+    for (let i = 0; i < n; i++) exprEval(text);
+    best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e3 / n);
+  }
+  console.log(`${label.padEnd(58)} ${best.toFixed(1).padStart(9)} \u00b5s  (target < ${target} \u00b5s)`);
+}
+
+perEval(`exprEval, 6 operations (${SIX.length} characters)`, SIX, 300);
+perEval(`exprEval, ${LONG.length} characters`, LONG, 1000);

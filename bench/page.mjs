@@ -64,7 +64,7 @@ await browser.close();
 
 const row = (name, value, target) => console.log(`${name.padEnd(50)} ${String(value).padStart(14)}   ${target}`);
 console.log('Page (headless Chromium)');
-row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 61440');
+row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 81920');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
 row(`load event: page / no scripts, median of ${PAIRS} ratios`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
 for (const [name, r] of [['counter', counter], ['calculator', calc], ['converter', conv]]) {

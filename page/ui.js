@@ -4,6 +4,8 @@ window.__SRC__ = document.documentElement.outerHTML;
 'use strict';
 @@include ui/shell.js@@
 @@include ui/numbers.js@@
+@@include ui/decimal.js@@
+@@include ui/expr.js@@
 @@include ui/tools.js@@
 @@include ui/converter.js@@
 @@include ui/quiz.js@@

@@ -286,11 +286,11 @@ function numBadCount(n) {
   return !Number.isInteger(n) || n < 1 || n > NUM_MAX_DIGITS;
 }
 
-// |x| rounded to n significant figures: { k: exactly n digits, e: power of ten of
-// the first }. The exponent comes from the rounded figures, so a carry into a new
-// leading digit (9.995 -> 10.0) moves it up by one.
-function numSig(ax, n, lift) {
-  const x = numExact(ax);
+// An exact magnitude x = { d, e } (as numExact gives it) rounded to n significant
+// figures: { k: exactly n digits, e: power of ten of the first }. The exponent comes
+// from the rounded figures, so a carry into a new leading digit (9.995 -> 10.0)
+// moves it up by one.
+function numSig(x, n, lift) {
   const k = numFigures(x.d, n, lift);
   return k.length > n ? { k: k.slice(0, n), e: x.e + 1 } : { k, e: x.e };
 }
@@ -316,7 +316,7 @@ function numSciText(neg, k, e) {
 function sciOf(x, n) {
   if (typeof x !== 'number' || !Number.isFinite(x) || numBadCount(n)) return '';
   if (x === 0) return '0';
-  const r = numSig(Math.abs(x), n, false);
+  const r = numSig(numExact(Math.abs(x)), n, false);
   return numSciText(x < 0, r.k, r.e);
 }
 
@@ -329,9 +329,15 @@ function sciOf(x, n) {
 function roundSig(x, n) {
   if (typeof x !== 'number' || !Number.isFinite(x) || numBadCount(n)) return '';
   if (x === 0) return '0';
-  const { k, e } = numSig(Math.abs(x), n, true);
-  const sign = x < 0 ? '-' : '';
-  if (e >= n || e < -4) return numSciText(x < 0, k, e);
+  const { k, e } = numSig(numExact(Math.abs(x)), n, true);
+  return numSigForm(x < 0, k, e, n);
+}
+
+// roundSig's display form of the n figures k (exactly n digits) whose first digit
+// stands at 10^e.
+function numSigForm(neg, k, e, n) {
+  const sign = neg ? '-' : '';
+  if (e >= n || e < -4) return numSciText(neg, k, e);
   if (e < 0) return sign + '0.' + '0'.repeat(-e - 1) + k;
   const ip = k.slice(0, e + 1);
   const fp = k.slice(e + 1);
@@ -348,11 +354,17 @@ function roundSig(x, n) {
 function addRound(r, d) {
   if (typeof r !== 'number' || !Number.isFinite(r) || !Number.isInteger(d) || d > NUM_MAX_DIGITS) return '';
   const k = r === 0 ? '' : numRoundAt(numExact(Math.abs(r)), -d, true);
+  return numPlaceForm(r < 0, k, d);
+}
+
+// addRound's display form of the kept integer k (its digits, '' for zero) in units
+// of the place d.
+function numPlaceForm(neg, k, d) {
   if (d < 0) {
     if (k === '') return '0';
-    return numSciText(r < 0, k, k.length - 1 - d);
+    return numSciText(neg, k, k.length - 1 - d);
   }
-  const sign = r < 0 && k !== '' ? '-' : '';
+  const sign = neg && k !== '' ? '-' : '';
   const all = k.length > d ? k : '0'.repeat(d + 1 - k.length) + k;
   const ip = all.slice(0, all.length - d);
   return sign + ip + (d > 0 ? '.' + all.slice(all.length - d) : '');

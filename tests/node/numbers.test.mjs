@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
 import { WHY, sup } from './texts.mjs';
+import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
 
 const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
   ['numbers'],
@@ -238,41 +239,7 @@ test('sciOf gives exact digits beyond 101 figures', () => {
 // roundSig
 
 const ROUND_SIG = [
-  [0.0045672, 3, '0.00457'],
-  [0.0045672, 2, '0.0046'],
-  [0.0045672, 1, '0.005'],
-  [0.0045672, 12, '0.00456720000000'],
-  [-0.0045672, 3, '-0.00457'],
-  [9.995, 3, '10.0'],
-  [99.96, 3, '100.'],
-  [100, 3, '100.'],
-  [10, 2, '10.'],
-  [10, 1, '1' + sup(1)],
-  [1200, 4, '1200.'],
-  [1200, 3, '1.20' + sup(3)],
-  [1234, 2, '1.2' + sup(3)],
-  [123, 3, '123'],
-  [12.345, 3, '12.3'],
-  [7, 3, '7.00'],
-  [2.5, 1, '3'],
-  [-2.5, 1, '-3'],
-  [12.5, 2, '13'],
-  [-12.5, 2, '-13'],
-  [1.45, 2, '1.5'],
-  [0.5, 1, '0.5'],
-  [95, 1, '1' + sup(2)],
-  [250, 2, '2.5' + sup(2)],
-  [99999, 3, '1.00' + sup(5)],
-  [0.00012345, 3, '0.000123'],
-  [0.000012345, 3, '1.23' + sup(-5)],
-  [0.00099996, 4, '0.001000'],
-  [6.02214076e23, 4, '6.022' + sup(23)],
-  [0, 1, '0'], [0, 5, '0'], [-0, 3, '0'],
-  // Typed halves held just below the half, lifted by the rounding factor.
-  [1.005, 3, '1.01'],
-  [2.675, 3, '2.68'],
-  [45.65, 3, '45.7'],
-  [99.85, 3, '99.9'],
+  ...ROUND_SIG_ROWS.map(([t, n, want]) => [Number(t), n, want]),
   [0.1 + 0.2, 1, '0.3'],
 ];
 
@@ -360,35 +327,8 @@ test('roundSig, addRound and sciOf have no display text for non-finite values or
 // addRound
 
 const ADD_ROUND = [
-  [30.11, 1, '30.1'],
-  [99.85, 1, '99.9'],
-  [24.436, 1, '24.4'],
-  [0.25, 1, '0.3'],
-  [-0.25, 1, '-0.3'],
-  [0.15, 1, '0.2'],
-  [-0.05, 1, '-0.1'],
-  [-0.04, 1, '0.0'],
-  [0, 2, '0.00'],
+  ...ADD_ROUND_ROWS.map(([t, d, want]) => [Number(t), d, want]),
   [0.1 + 0.2, 1, '0.3'],
-  [0.5, 0, '1'],
-  [-0.5, 0, '-1'],
-  [99.5, 0, '100'],
-  [1250, -2, '1.3' + sup(3)],
-  [1249, -2, '1.2' + sup(3)],
-  [1250, -1, '1.25' + sup(3)],
-  [150, -2, '2' + sup(2)],
-  [-150, -2, '-2' + sup(2)],
-  [6000, -3, '6' + sup(3)],
-  [99999, -3, '1.00' + sup(5)],
-  [5, -1, '1' + sup(1)],
-  [-5, -1, '-1' + sup(1)],
-  [4, -1, '0'],
-  [1.005, 2, '1.01'],
-  [-0, 2, '0.00'],
-  [-0, -2, '0'],
-  [-0.4, 0, '0'],
-  [-4, -1, '0'],
-  [0.004, 2, '0.00'],
 ];
 
 test('addRound rounds to a decimal place, halves away from zero, into the display forms', () => {

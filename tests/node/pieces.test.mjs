@@ -13,18 +13,21 @@ const NAMED = new Set(['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl',
   'addRound', 'showSF', 'showRound', 'calc', 'initSF', 'initCalc', 'initTables', 'initConv', 'fillU',
   'tconv', 'fmt', 'conv', 'NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'QZ', 'qi', 'sc',
   'newQuiz', 'showQ', 'initQuiz', '$', '$$', 'openTab', 'fromHash', 'saveOffline', 'initShell']);
-const PREFIX = { shell: 'shell', numbers: 'num', tools: 'tools', converter: 'conv', quiz: 'quiz', start: 'start' };
+const PREFIX = {
+  shell: 'shell', numbers: 'num', decimal: 'dec', expr: 'expr', tools: 'tools', converter: 'conv', quiz: 'quiz', start: 'start',
+};
 
 const source = (piece) => fs.readFileSync(path.join(PAGE_DIR, 'ui', `${piece}.js`), 'utf8');
 
 // The code without its comments, and its string and regular-expression literals
-// emptied. A slash starts a regular expression after an operator or an opening.
+// emptied. A slash starts a regular expression after an operator, an opening or
+// `return`.
 const LEXEMES = new RegExp([
   String.raw`\/\/[^\n]*`,
   String.raw`'(?:\\.|[^'\\\n])*'`,
   String.raw`"(?:\\.|[^"\\\n])*"`,
   String.raw`\x60(?:\\.|[^\x60\\])*\x60`,
-  String.raw`(?<=[=(,:!&|?{};[]\s*)\/(?![/*])(?:\\.|\[(?:\\.|[^\]\\])*\]|[^/\\\n])+\/[a-z]*`,
+  String.raw`(?<=(?:[=(,:!&|?{};[]|\breturn)\s*)\/(?![/*])(?:\\.|\[(?:\\.|[^\]\\])*\]|[^/\\\n])+\/[a-z]*`,
 ].join('|'), 'g');
 function code(text) {
   return text.replace(LEXEMES, (m) => (m.startsWith('//') ? '' : "''"));

@@ -1,0 +1,312 @@
+// uses: numbers, decimal
+// Expression calculator: computes a typed expression exactly, carrying each step's
+// precision by the significant-figure rules, and rounds only the final answer.
+
+// Space | a number as the counter reads it ("2.0 × 10^-3" is one), '#' | a word |
+// + - × ÷ * / ^ brackets | anything else. '^' binds above signs: -2^2 = -4.
+const EXPR_TOKEN = /\s+|((?:\d+(?:,\d{3}(?!\d))*(?:\.\d*)?|\.\d+)(?:[eE][+\-\u2212\u2013]?\d+|\s*[\u00d7xX\u00b7]\s*10(?:\s*\^\s*[+\-\u2212\u2013]?\d+(?![.\d])|\u207b?[\u2070\u00b9\u00b2\u00b3\u2074-\u2079]+))?)(#?)|([A-Za-z]+)|([-+*/^()\u00d7\u00f7\u2212\u2013])|([^])/uy;
+const EXPR_OPS = {
+  '+': '+', '-': '-', '\u2212': '-', '\u2013': '-', '*': '*', '\u00d7': '*', '/': '/', '\u00f7': '/',
+  '^': '^', '(': '(', ')': ')',
+};
+const EXPR_SYM = { '+': '+', '-': '-', '*': '\u00d7', '/': '\u00f7' };
+const EXPR_ARITH = { '+': decAdd, '-': decSub, '*': decMul, '/': decDiv };
+const EXPR_FUNC = { log: decLog10, ln: decLn, sqrt: decSqrt, exp: decExp };
+const EXPR_DEPTH = 200; // deeper nesting of brackets, signs and powers is refused
+const EXPR_SPARE = 35; // digits worked beyond what an answer reports (exprWp)
+const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
+const EXPR_EXACT = 'Exact numbers only: no measured number limits ';
+
+// Errors leave by a throw that exprEval catches; the message's last '@' becomes the
+// position, counted from 1 as a reader counts.
+function exprFail(message, at) {
+  const i = message.lastIndexOf('@');
+  throw { exprMsg: i < 0 ? message : message.slice(0, i) + ' at position ' + (at + 1) + message.slice(i + 1), at };
+}
+
+// Tokens { k, at }: k 'n' (p, exact, src), 'f' (v), or the operator's ASCII form (c).
+function exprTokens(text) {
+  const out = [];
+  for (let i = 0, m; i < text.length; i += m[0].length) {
+    EXPR_TOKEN.lastIndex = i;
+    m = EXPR_TOKEN.exec(text);
+    const c = m[5];
+    if (m[1]) {
+      const p = parseNum(m[1]);
+      if (!p) exprFail('Unreadable number@.', i);
+      out.push({ k: 'n', at: i, p, exact: !!m[2], src: m[0] });
+    } else if (/^x$/i.test(m[3])) exprFail("'" + m[3] + "'@ is not an operator: multiply with × or *.", i);
+    else if (m[3] && !/^(log|ln|sqrt|exp)$/i.test(m[3])) exprFail('Unknown word@: the functions are log, ln, sqrt and exp.', i);
+    else if (m[3]) out.push({ k: 'f', at: i, v: m[3].toLowerCase() });
+    else if (m[4]) out.push({ k: EXPR_OPS[m[4]], at: i, c: m[4] });
+    else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
+    else if (c) exprFail("Unexpected '" + c + "'@" + (NUM_SUP[c] ? ': write powers with ^, as in 3^2.' : '.'), i);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Recursive descent; st.nodes lists the nodes as made, children first.
+
+function exprNode(st, node) {
+  st.nodes.push(node);
+  return node;
+}
+
+function exprDeeper(st, at, parse) {
+  if (++st.depth > EXPR_DEPTH) exprFail('Too many nested brackets, signs or powers@.', at);
+  const a = parse(st);
+  st.depth--;
+  return a;
+}
+
+function exprChain(st, ops, next) {
+  let a = next(st);
+  for (let t = st.t[st.i]; t && ops.includes(t.k); t = st.t[st.i]) {
+    st.i++;
+    a = exprNode(st, { k: 'bin', op: t.k, a, b: next(st), at: t.at });
+  }
+  return a;
+}
+
+function exprSum(st) {
+  return exprChain(st, '+-', (s) => exprChain(s, '*/', exprUnary));
+}
+
+function exprUnary(st) {
+  const t = st.t[st.i];
+  if (!t || (t.k !== '+' && t.k !== '-')) return exprPower(st);
+  st.i++;
+  const a = exprDeeper(st, t.at, exprUnary);
+  return t.k === '+' ? a : exprNode(st, { k: 'neg', a, at: t.at });
+}
+
+function exprPower(st) {
+  const a = exprPrimary(st);
+  const t = st.t[st.i];
+  if (!t || t.k !== '^') return a;
+  st.i++;
+  return exprNode(st, { k: 'pow', a, b: exprDeeper(st, t.at, exprUnary), at: t.at });
+}
+
+function exprPrimary(st) {
+  const t = st.t[st.i++];
+  if (!t) exprFail("Expected a number at the end, after '" + exprTokText(st.t[st.i - 2]) + "'.", st.end);
+  if (t.k === 'n') return exprNode(st, { k: 'num', t, at: t.at });
+  if (t.k === 'f') {
+    const open = st.t[st.i];
+    if (!open || open.k !== '(') exprFail("Expected '(' after '" + t.v + "'@.", open ? open.at : st.end);
+  } else if (t.k !== '(') exprFail("Unexpected '" + t.c + "'@.", t.at);
+  const open = st.t[t.k === 'f' ? st.i++ : st.i - 1];
+  const a = exprDeeper(st, open.at, exprSum);
+  if (!st.t[st.i]) exprFail("Missing ')' for the '('@.", open.at);
+  exprEnd(st, ')');
+  st.i++;
+  return t.k === 'f' ? exprNode(st, { k: 'fn', f: t.v, a, at: t.at }) : a;
+}
+
+function exprEnd(st, closing) {
+  const t = st.t[st.i];
+  if (!t || t.k === closing) return;
+  if (t.k === ')') exprFail("Unexpected ')'@: there is no '(' to close.", t.at);
+  exprFail("Missing an operator before '" + exprTokText(t) + "'@.", t.at);
+}
+
+function exprTokText(t) {
+  return t.k === 'n' ? t.src : t.k === 'f' ? t.v : t.c;
+}
+
+// A typed number with signs only (whole: also without a point).
+function exprLiteral(node, whole) {
+  while (node.k === 'neg') node = node.a;
+  return node.k === 'num' && !(whole && node.t.p.dot);
+}
+
+// ---------------------------------------------------------------------------
+// A result is { v, exact } or { v, kind, fig, place }: the rule sets the figures
+// (kind 'fig') or the place and the other follows from the value; a zero with n
+// figures has n decimals, as "0.00" counts 2.
+
+function exprMeasured(v, kind, n) {
+  if (kind === 'fig') return { v, kind, fig: n, place: v.c === 0n ? n : n - 1 - decSigDigits(v, n).e };
+  const k = decPlaceDigits(v, n);
+  return { v, kind, place: n, fig: k === '' ? Math.max(n, 1) : k.length };
+}
+
+// A step's value: in full when it ends within 21 digits, else the kept figures plus 3
+// (15 when exact; at least the whole part) and "…"; down to the kept place at least;
+// "1.2044 × 10^24" from 10^21 on and below 10^-6. mark: the last kept digit's index.
+function exprShow(r) {
+  const v = r.v;
+  const p = r.exact ? null : -r.place; // power of ten of the last kept digit
+  const want = r.exact ? 15 : r.fig + 3;
+  const g = v.c === 0n ? { d: '0', e: 0, rest: false } : decDigits(v, Math.max(21, want));
+  const cut = g.rest || v.approx;
+  const e = g.e;
+  const sci = e >= 21 || e < -6;
+  let d = cut ? g.d.slice(0, sci ? want : Math.max(want, e + 1)) : g.d.slice(0, g.d.length - numZerosAtEnd(g.d)) || '0';
+  if (p !== null && !cut) d = d.padEnd(e - p + 1, '0');
+  const more = cut ? '\u2026' : '';
+  let text;
+  let at = null;
+  if (sci) {
+    text = d[0] + (d.length > 1 ? '.' + d.slice(1) : '') + more + ' \u00d7 10^' + e;
+    if (p !== null && p <= e && e - p < d.length) at = e - p && e - p + 1;
+  } else {
+    text = (e < 0 ? '0.' + '0'.repeat(-e - 1) + d : d.slice(0, e + 1).padEnd(e + 1, '0') + (d.length > e + 1 ? '.' + d.slice(e + 1) : '')) + more;
+    const ones = Math.max(e, 0); // index of the ones digit
+    if (p !== null && p <= ones) at = p >= 0 ? ones - p : ones + 1 - p;
+  }
+  if (at >= text.length - more.length) at = null;
+  const sign = v.neg ? '-' : '';
+  return { text: sign + text, mark: at === null ? null : at + sign.length };
+}
+
+function exprStep(st, r, text, rule) {
+  const shown = exprShow(r);
+  r.text = shown.text;
+  r.step = {
+    text, value: shown.text, figures: r.exact ? null : r.fig, place: r.exact ? null : r.place,
+    rule: r.exact ? EXPR_EXACT + 'this result, so it stays exact.' : rule, mark: shown.mark,
+  };
+  st.steps.push(r.step);
+  return r;
+}
+
+function exprOperand(r) {
+  return /^[0-9.,#]+$/.test(r.text) ? r.text : '(' + r.text + ')';
+}
+
+// ---------------------------------------------------------------------------
+
+function exprCheck(v, at, what) {
+  if (v && v.c !== 0n) {
+    const e = decLead(v);
+    const x = e > -308 && e < 308 ? 1 : Math.abs(decNumber(v));
+    if (x >= 2.2250738585072014e-308 && x !== Infinity) return v;
+  }
+  return v && v.c === 0n ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
+}
+
+function exprNum(st, node) {
+  const t = node.t;
+  const v = exprCheck(decOf(t.p), node.at, 'number');
+  if (t.exact) return { v, exact: true, text: t.src };
+  return { v, kind: 'fig', fig: sigfigs(t.p).n, place: dplace(t.p), text: t.src };
+}
+
+function exprNeg(st, node) {
+  const a = node.a.r;
+  const r = Object.assign({}, a, { v: decNeg(a.v) });
+  if (exprLiteral(node.a)) return Object.assign(r, { text: '-' + a.text });
+  const kept = r.kind === 'fig' ? r.fig + ' significant figure' + (r.fig === 1 ? '' : 's') : pl(r.place);
+  return exprStep(st, r, '-(' + a.text + ')', 'Sign change: the precision stays (' + kept + ').');
+}
+
+function exprBin(st, node) {
+  const A = node.a.r;
+  const B = node.b.r;
+  const op = node.op;
+  if (op === '/' && B.v.c === 0n) exprFail('Division by zero@ has no value.', node.at);
+  const v = exprCheck(EXPR_ARITH[op](A.v, B.v), node.at, 'result');
+  const text = A.text + ' ' + EXPR_SYM[op] + ' ' + B.text;
+  if (A.exact && B.exact) return exprStep(st, { v, exact: true }, text);
+  const add = op === '+' || op === '-';
+  const key = add ? 'place' : 'fig';
+  const n = Math.min(A.exact ? Infinity : A[key], B.exact ? Infinity : B[key]);
+  const say = (x) => (x.exact ? 'exact' : add ? pl(x.place) : x.fig);
+  const rule = add
+    ? 'Addition/subtraction: keep the least precise decimal place (' + say(A) + ' and ' + say(B) + ' \u2192 ' + pl(n) + ').'
+    : 'Multiplication/division: keep the fewest significant figures (' + say(A) + ' and ' + say(B) + ' \u2192 ' + n + ').';
+  return exprStep(st, exprMeasured(v, key, n), text, rule);
+}
+
+function exprAntilog(st, node, x, ten, text) {
+  const dec = Math.max(x.place, 0);
+  const n = Math.max(dec, 1);
+  if (!(Math.abs(decNumber(x.v)) < (ten ? 309 : 712))) exprFail('The result@' + EXPR_RANGE, node.at);
+  const wp = Math.max(st.wp, n + EXPR_SPARE);
+  const v = exprCheck(ten ? decPow10(x.v, wp) : decExp(x.v, wp), node.at, 'result');
+  return exprStep(st, exprMeasured(v, 'fig', n), text, (ten ? 'Antilogarithm (10^x)' : 'Exponential (e^x)')
+    + ': keep as many significant figures as the exponent has decimal places ('
+    + (dec > 0 ? pl(dec) + ' \u2192 ' + n + ').' : 'it has none, so 1 is kept).'));
+}
+
+// x must be exact (typed whole, '#', or exact numbers only) but in 10^x; 10 is exact.
+function exprPow(st, node) {
+  const A = node.a.r;
+  const B = node.b.r;
+  const ten = node.a.k === 'num' && /^10#?$/.test(node.a.t.src);
+  const text = exprOperand(A) + '^' + exprOperand(B);
+  const where = ' (^@).';
+  if (!B.exact && !exprLiteral(node.b, true)) {
+    if (ten) return exprAntilog(st, node, B, true, text);
+    exprFail("The exponent of the '^'@ is measured: a power needs a whole or exact exponent (2, 0.5#); for a measured one use 10^(\u2026) or exp(\u2026).", node.at);
+  }
+  if (A.v.c === 0n && B.v.c === 0n) exprFail('Zero to the power zero has no value' + where, node.at);
+  if (A.v.c === 0n && B.v.neg) exprFail('Zero to a negative power is a division by zero' + where, node.at);
+  if (A.v.neg && decInt(B.v) === null) exprFail('A negative number to a power that is not whole has no real value' + where, node.at);
+  if (A.v.c !== 0n && !(Math.abs(decNumber(B.v) * Math.log10(Math.abs(decNumber(A.v)))) < 330)) {
+    exprFail('The result@' + EXPR_RANGE, node.at);
+  }
+  const v = exprCheck(decPow(A.v, B.v, Math.max(st.wp, (A.fig || 0) + EXPR_SPARE)), node.at, 'result');
+  if (A.exact || ten) return exprStep(st, { v, exact: true }, text);
+  return exprStep(st, exprMeasured(v, 'fig', A.fig), text, 'Power: keep the significant figures of the base (' + A.fig + ' \u2192 ' + A.fig + ').');
+}
+
+function exprFn(st, node) {
+  const A = node.a.r;
+  const f = node.f;
+  const text = f + '(' + A.text + ')';
+  const where = ' (' + f + '@).';
+  if (f === 'exp' && !A.exact) return exprAntilog(st, node, A, false, text);
+  if (f === 'exp' && !(Math.abs(decNumber(A.v)) < 712)) exprFail('The result@' + EXPR_RANGE, node.at);
+  if (f[0] === 'l' && A.v.c === 0n) exprFail('The logarithm of zero has no value' + where, node.at);
+  if (f[0] === 'l' && A.v.neg) exprFail('The logarithm of a negative number has no real value' + where, node.at);
+  if (f === 'sqrt' && A.v.neg) exprFail('The square root of a negative number has no real value' + where, node.at);
+  const n = A.exact ? 0 : A.fig;
+  const v = exprCheck(EXPR_FUNC[f](A.v, Math.max(st.wp, n + 4 + EXPR_SPARE)), node.at, 'result');
+  if (A.exact) return exprStep(st, { v, exact: true }, text);
+  if (f === 'sqrt') return exprStep(st, exprMeasured(v, 'fig', n), text, 'Square root: keep the significant figures of the number (' + n + ' \u2192 ' + n + ').');
+  return exprStep(st, exprMeasured(v, 'place', n), text, (f === 'log' ? 'Logarithm' : 'Natural logarithm')
+    + ': keep as many decimal places as the number has significant figures (' + n + ' \u2192 ' + pl(n) + ').');
+}
+
+const EXPR_EVAL = { num: exprNum, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn };
+
+// Working precision. Only functions approximate; each works to its own reported
+// digits plus EXPR_SPARE (10^(1.0e-30) reports 31), and no later step keeps a finer
+// place or more figures. The floor (the longest typed significand, at least 15, plus
+// 3 whole digits of a log, plus EXPR_SPARE) covers an exact result minus a long
+// typed number.
+function exprWp(tokens) {
+  let longest = 15;
+  for (const t of tokens) if (t.k === 'n') longest = Math.max(longest, (t.p.int + t.p.frac).replace(/^0+/, '').length);
+  return longest + 3 + EXPR_SPARE;
+}
+
+// { answer, figures, place, exact, steps, error }: the answer's display text, its
+// figures and place as dplace counts (null when exact: then in full within 15 digits,
+// else 15 figures, as the last step says), the steps { text, value, figures, place,
+// rule, mark }, and error null or { message, at } (0-based); '' and no steps on error.
+function exprEval(text) {
+  const out = { answer: '', figures: null, place: null, exact: false, steps: [], error: null };
+  if (typeof text !== 'string' || text.trim() === '') return out;
+  try {
+    const t = exprTokens(text);
+    const st = { t, i: 0, depth: 0, nodes: [], steps: [], end: text.trimEnd().length };
+    const root = exprSum(st);
+    exprEnd(st, null);
+    st.wp = exprWp(t);
+    for (const node of st.nodes) node.r = EXPR_EVAL[node.k](st, node);
+    const r = root.r;
+    const full = r.exact && decFull(r.v, 15);
+    if (r.exact && r.step) r.step.rule = EXPR_EXACT + 'the answer, so it is exact, shown ' + (full ? 'in full.' : 'to 15 significant figures.');
+    const answer = r.exact ? full || decRoundSig(r.v, 15) : r.kind === 'place' ? decAddRound(r.v, r.place) : decRoundSig(r.v, r.fig);
+    if (answer === '') exprFail('The answer would need more digits than this calculator can write.', 0);
+    return Object.assign(out, { answer, figures: r.exact ? null : r.fig, place: r.exact ? null : r.place, exact: !!r.exact, steps: st.steps });
+  } catch (e) {
+    out.error = e && typeof e.exprMsg === 'string' ? { message: e.exprMsg, at: e.at } : { message: 'This expression cannot be worked out.', at: 0 };
+    return out;
+  }
+}
