@@ -4,8 +4,9 @@
 # Usage: cmake -DPAGE_DIR=... -DOUT_HTML=... -DOUT_CPP=... -P assemble_page.cmake
 #
 # A line "@@include some/file@@" (the marker may stand anywhere) is replaced by the
-# named file's text, taken relative to PAGE_DIR, with its final line breaks removed.
-# Included files may include others.
+# named file's text, taken relative to PAGE_DIR, with its final line breaks removed
+# and, in scripts (.js), without the lines that hold only a // comment. Included
+# files may include others.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -22,6 +23,12 @@ function(vql_read_source path out)
   file(READ "${PAGE_DIR}/${path}" text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REGEX REPLACE "\n+$" "" text "${text}")
+  if(path MATCHES "\\.js$")
+    # Lines that hold only a comment are for the sources' readers; the page ships
+    # the code without them (every other line stays exactly as written).
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
+    string(REGEX REPLACE "^\n" "" text "${text}")
+  endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
