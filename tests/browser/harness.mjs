@@ -1,11 +1,15 @@
 // Shared set-up for the browser tests: Debian's Chromium driven by playwright-core,
 // the assembled page loaded from a file: address, no network at all.
 //
-// Every page opened here records console errors, page errors and any request that
-// would leave the document (anything but file:, blob: and data: addresses);
-// `close()` fails the test when any was seen.
+// Every page opened here records console errors, page errors, any request that
+// would leave the document (anything but file:, blob: and data: addresses) and,
+// from the start of every document it loads, every content-security-policy
+// violation; `close()` fails the test when any was seen, unless the test took the
+// violations it expected (`expectViolations`).
 import assert from 'node:assert/strict';
 import { before, after } from 'node:test';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -20,6 +24,20 @@ export const PAGE_URL = pathToFileURL(PAGE_PATH).href;
 // The tests' seeded generator for use inside a page: `window.seeded(seed)` gives
 // the same sequence there as `seeded(seed)` gives in Node.
 export const SEEDED_SCRIPT = `window.seeded = ${seeded};`;
+
+// Installed in every document before its own scripts: each policy violation is
+// handed to the harness as a console message carrying this mark (nothing is added
+// to the page's globals).
+const VIOLATION_MARK = 'vql-policy-violation ';
+const VIOLATION_LISTENER = `(() => {
+  const report = console.debug.bind(console);
+  document.addEventListener('securitypolicyviolation', (e) => {
+    report(${JSON.stringify(VIOLATION_MARK)} + JSON.stringify({
+      directive: e.effectiveDirective, blocked: e.blockedURI, target: e.target.nodeName,
+    }));
+  }, true);
+})();`;
+const SETTLED_MARK = 'vql-policy-settled ';
 
 const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -43,27 +61,63 @@ export async function openPage(browser, {
 } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
   const problems = [];
+  // Violations as the page's listener reported them, and the browser's own console
+  // errors about the policy (the refusals), kept apart from the other problems.
+  const violations = [];
+  const refusals = [];
   await context.route('**/*', (route) => {
     const u = route.request().url();
     if (/^(file|blob|data):/.test(u)) return route.continue();
     problems.push(`network request: ${u}`);
     return route.abort();
   });
+  await context.addInitScript(VIOLATION_LISTENER);
   for (const script of scripts) await context.addInitScript(script);
   const page = await context.newPage();
   page.on('console', (msg) => {
-    if (msg.type() === 'error') problems.push(`console ${msg.type()}: ${msg.text()}`);
+    const text = msg.text();
+    if (text.startsWith(VIOLATION_MARK)) violations.push(JSON.parse(text.slice(VIOLATION_MARK.length)));
+    else if (msg.type() === 'error' && text.includes('Content Security Policy')) refusals.push(text);
+    else if (msg.type() === 'error') problems.push(`console ${msg.type()}: ${text}`);
   });
   page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+  // Lets the violation events already queued in the page reach `violations`: the
+  // page's console messages arrive in order, so once a message logged after two
+  // turns of its event loop is here, every report before it is too.
+  let settles = 0;
+  async function settle() {
+    const mark = SETTLED_MARK + (settles += 1);
+    await Promise.all([
+      page.waitForEvent('console', (msg) => msg.text() === mark),
+      page.evaluate(async (m) => {
+        for (let i = 0; i < 2; i++) await new Promise((r) => { setTimeout(r, 0); });
+        console.debug(m);
+      }, mark),
+    ]);
+  }
   await page.goto(url + hash);
   if (tab) await page.click(`.tab[data-tab="${tab}"]`);
   return {
     page,
     context,
     problems,
+    violations,
+    // Waits for the `count` violations a test provoked and hands them over (the
+    // browser's console refusals go with them); fails on more or fewer.
+    async expectViolations(count) {
+      for (let i = 0; i < 50 && violations.length < count; i++) await settle();
+      await settle();
+      const got = violations.splice(0);
+      refusals.splice(0);
+      assert.equal(got.length, count, `expected ${count} policy violations, got ${JSON.stringify(got)}`);
+      return got;
+    },
     async close() {
+      if (!page.isClosed()) await settle();
       await context.close();
       assert.deepEqual(problems, [], 'the page reported problems');
+      assert.deepEqual(violations, [], 'the page reported policy violations');
+      assert.deepEqual(refusals, [], 'the browser refused something by the policy');
     },
   };
 }
@@ -109,4 +163,17 @@ export function useBrowser({ view, ready } = {}) {
     }
   });
   return shared;
+}
+
+// A scratch folder for what a test file saves or builds: made before its first
+// test, removed after its last; `scratch.dir` is its path.
+export function useScratch(prefix) {
+  const scratch = { dir: null };
+  before(() => {
+    scratch.dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  });
+  after(() => {
+    if (scratch.dir) fs.rmSync(scratch.dir, { recursive: true, force: true });
+  });
+  return scratch;
 }

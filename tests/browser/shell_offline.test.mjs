@@ -1,35 +1,36 @@
 // The captured source and the offline copy, saved through the browser's real
 // download and opened again from its own file.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { useBrowser, PAGE_PATH, PAGE_URL } from './harness.mjs';
+import { useBrowser, useScratch, PAGE_PATH, PAGE_URL } from './harness.mjs';
 
 const NAME = 'VQL_Constants_Units_SigFigs_Offline.html';
 
 const session = useBrowser();
-let tmp;
-before(() => {
-  tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vql-shell-'));
-});
-after(() => {
-  if (tmp) fs.rmSync(tmp, { recursive: true, force: true });
-});
+const scratch = useScratch('vql-shell-');
 
 // Opens the menu, clicks the offline entry and waits for the browser's download.
 // Returns the saved bytes, the suggested name, and what the page did meanwhile.
 async function download(page, saveAs) {
   await page.evaluate(() => {
     const made = [];
-    window.shellSeen = { made, links: [] };
+    const revoked = [];
+    window.shellSeen = { made, revoked, links: [] };
+    window.shellBlobs = [];
     const create = URL.createObjectURL;
     URL.createObjectURL = function (obj) {
       const url = create.call(URL, obj);
       made.push({ url, type: obj.type, size: obj.size });
+      window.shellBlobs.push(obj);
       return url;
+    };
+    const revoke = URL.revokeObjectURL;
+    URL.revokeObjectURL = function (url) {
+      revoked.push(url);
+      return revoke.call(URL, url);
     };
     new MutationObserver((records) => {
       for (const r of records) {
@@ -46,8 +47,9 @@ async function download(page, saveAs) {
   await dl.saveAs(saveAs);
   const seen = await page.evaluate(async () => {
     const s = window.shellSeen;
-    // The object URL is left alive: it still reads back.
-    const back = await (await fetch(s.made[0].url)).text();
+    // The object URL is left alive (never revoked); its blob holds the text. (The
+    // page's policy lets it fetch nothing, its own object URLs included.)
+    const back = await window.shellBlobs[0].text();
     return { ...s, back, menuHidden: document.getElementById('dlMenu').hidden,
       leftover: document.querySelectorAll('body > a').length };
   });
@@ -99,7 +101,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
       document.querySelectorAll('input').forEach((i) => { if (i.type !== 'number') i.value = 'x'; });
       document.querySelector('main').insertAdjacentHTML('beforeend', '<p id="shellAdded">added later</p>');
     });
-    const first = path.join(tmp, 'first', NAME);
+    const first = path.join(scratch.dir, 'first', NAME);
     const got = await download(page, first);
     assert.equal(got.name, NAME);
     assert.ok(got.bytes.equals(Buffer.from(`<!DOCTYPE html>\n${src}`, 'utf8')), 'saved bytes');
@@ -107,6 +109,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
     assert.equal(got.seen.made.length, 1);
     assert.deepEqual([got.seen.made[0].type, got.seen.made[0].size], ['text/html', got.bytes.length]);
     assert.equal(got.seen.back, `<!DOCTYPE html>\n${src}`);
+    assert.deepEqual(got.seen.revoked, []);
     // One link, appended at the end of the body, removed again.
     assert.deepEqual(got.seen.links, [
       { added: 'A', last: true, href: got.seen.made[0].url, dl: NAME },
@@ -117,7 +120,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
 
     // The text is read when the entry is clicked.
     await page.evaluate(() => { window.__SRC__ = '<html><head></head><body>later</body></html>'; });
-    const later = await download(page, path.join(tmp, 'later', NAME));
+    const later = await download(page, path.join(scratch.dir, 'later', NAME));
     assert.equal(later.bytes.toString('utf8'), '<!DOCTYPE html>\n<html><head></head><body>later</body></html>');
 
     // The saved copy opened from its own file is the same page, and saves itself identically.
@@ -141,7 +144,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
       assert.deepEqual(await copy.page.evaluate(() => [location.hash,
         document.getElementById('pane-sci').hidden, document.getElementById('pane-const').hidden]),
       ['#sci', false, true]);
-      const again = await download(copy.page, path.join(tmp, 'again', NAME));
+      const again = await download(copy.page, path.join(scratch.dir, 'again', NAME));
       assert.ok(again.bytes.equals(got.bytes), 'a copy of the copy is identical');
     } finally {
       await copy.close();

@@ -2,7 +2,8 @@
 // the operator and unit lists, the rounding count, tab clicks, fragment changes
 // (hostile ones included) and quiz clicks. After every event the page must show no
 // injected element, no script run from typed text, and no output holding "NaN",
-// "Infinity" or "undefined"; the harness fails the run on any console or page error.
+// "Infinity" or "undefined", and no content-security-policy violation; the harness
+// also fails the run on any console or page error and on any violation from load on.
 //
 // VQL_FUZZ_SEED and VQL_FUZZ_EVENTS repeat or lengthen a run.
 import { test } from 'node:test';
@@ -20,8 +21,11 @@ const session = useBrowser();
 // several evaluate calls.
 async function storm({ seed, count, first }) {
   if (first) {
-    window.__fz = { log: [], rand: window.seeded(seed) };
+    window.__fz = { log: [], rand: window.seeded(seed), violation: '' };
     window.__fuzzHit = 0;
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.__fz.violation ||= `${e.effectiveDirective} refused ${e.blockedURI}`;
+    });
   }
   const fz = window.__fz;
   const rand = () => fz.rand();
@@ -83,6 +87,7 @@ async function storm({ seed, count, first }) {
 
   function check() {
     if (window.__fuzzHit) return `script from typed text ran (${window.__fuzzHit})`;
+    if (fz.violation) return `policy violation: ${fz.violation}`;
     const foreign = qa('img, svg, iframe, object, embed, a, form, input:not([id]), link, style + style');
     if (foreign.length) return `injected element <${foreign[0].tagName.toLowerCase()}>`;
     if (qa('script').length !== scriptCount) return 'a script element was added';
