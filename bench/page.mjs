@@ -3,7 +3,7 @@
 //  - the UI script's own start-up: from its first statement (the source capture)
 //    to the publication of the script hook, with every first output computed;
 //  - the load event of the page against the same document with its two scripts
-//    removed (median ratio);
+//    removed, its head (the policy included) unchanged (median ratio);
 //  - one keystroke's recompute in the counter, the calculator and the converter.
 // Usage: node bench/page.mjs [page.html]
 import fs from 'node:fs';

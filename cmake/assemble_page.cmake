@@ -7,6 +7,11 @@
 # named file's text, taken relative to PAGE_DIR, with its final line breaks removed
 # and, in scripts (.js), without the lines that hold only a // comment. Included
 # files may include others.
+#
+# Then the marker "@@csp@@" is replaced by the page's content security policy, a
+# meta element that admits exactly the page's own style sheet, inline style
+# attributes and scripts by the SHA-256 of their text as joined here, and nothing
+# else: no other script or style, no network, no plugin, frame or form target.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -54,9 +59,128 @@ while(TRUE)
   endif()
 endwhile()
 
+# Base64 (with padding) of the bytes that the hexadecimal text `hex` spells.
+function(vql_hex_to_base64 hex out)
+  set(digits "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" hexlen)
+  set(text "")
+  set(at 0)
+  while(at LESS hexlen)
+    # Three bytes (or the one or two left at the end) make four digits.
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    string(LENGTH "${group}" glen)
+    math(EXPR nbytes "${glen} / 2")
+    math(EXPR bits "0x${group} << (8 * (3 - ${nbytes}))")
+    math(EXPR ndigits "${nbytes} + 1")
+    foreach(shift 18 12 6 0)
+      if(ndigits GREATER 0)
+        math(EXPR index "(${bits} >> ${shift}) & 63")
+        string(SUBSTRING "${digits}" ${index} 1 digit)
+        string(APPEND text "${digit}")
+        math(EXPR ndigits "${ndigits} - 1")
+      else()
+        string(APPEND text "=")
+      endif()
+    endforeach()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A policy source for `text`: 'sha256-{base64 of its SHA-256}'.
+function(vql_hash_source text out)
+  string(SHA256 hex "${text}")
+  vql_hex_to_base64("${hex}" b64)
+  set(${out} "'sha256-${b64}'" PARENT_SCOPE)
+endfunction()
+
+# The policy sources of every element `tag` in `text`, each hashed over its text
+# exactly as written between its opening and closing tags, into `out_hashes`;
+# `out_rest` gets `text` with those texts cut out (the tags stay).
+function(vql_element_hashes text tag out_hashes out_rest)
+  set(hashes "")
+  set(rest "")
+  while(TRUE)
+    string(FIND "${text}" "<${tag}>" open)
+    if(open EQUAL -1)
+      break()
+    endif()
+    string(LENGTH "<${tag}>" olen)
+    math(EXPR from "${open} + ${olen}")
+    string(SUBSTRING "${text}" 0 ${from} before)
+    string(SUBSTRING "${text}" ${from} -1 text)
+    string(FIND "${text}" "</${tag}>" close)
+    if(close EQUAL -1)
+      message(FATAL_ERROR "assemble_page: <${tag}> is not closed")
+    endif()
+    string(SUBSTRING "${text}" 0 ${close} body)
+    string(SUBSTRING "${text}" ${close} -1 text)
+    string(APPEND rest "${before}")
+    vql_hash_source("${body}" hash)
+    list(APPEND hashes "${hash}")
+  endwhile()
+  string(APPEND rest "${text}")
+  set(${out_hashes} "${hashes}" PARENT_SCOPE)
+  set(${out_rest} "${rest}" PARENT_SCOPE)
+endfunction()
+
+# The policy sources of the distinct values of the inline style attributes in the
+# markup `text`, into `out_hashes`. The values are hashed as written, so they must
+# be double-quoted and hold no character reference.
+function(vql_style_attribute_hashes text out_hashes)
+  set(hashes "")
+  while(text MATCHES "<[A-Za-z][^<>]*[ \t\n]style=\"([^\"]*)\"")
+    set(value "${CMAKE_MATCH_1}")
+    if(value MATCHES "&")
+      message(FATAL_ERROR "assemble_page: style attribute \"${value}\" holds a character reference")
+    endif()
+    vql_hash_source("${value}" hash)
+    list(APPEND hashes "${hash}")
+    string(FIND "${text}" "style=\"${value}\"" at)
+    string(LENGTH "style=\"${value}\"" len)
+    math(EXPR at "${at} + ${len}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+  endwhile()
+  if(text MATCHES "<[A-Za-z][^<>]*[ \t\n]style[ \t\n]*=")
+    message(FATAL_ERROR "assemble_page: a style attribute is not written as style=\"...\"")
+  endif()
+  list(REMOVE_DUPLICATES hashes)
+  set(${out_hashes} "${hashes}" PARENT_SCOPE)
+endfunction()
+
 if(NOT page MATCHES "</html>$")
   message(FATAL_ERROR "assemble_page: the document must end with </html>")
 endif()
+
+# The policy. Scripts and the style sheet are hashed as they stand in the page;
+# markup style attributes, when there are any, are admitted by their values' hashes
+# ('unsafe-hashes' lets a hash stand for an attribute, not only for an element).
+vql_element_hashes("${page}" "script" script_hashes markup)
+vql_element_hashes("${markup}" "style" style_hashes markup)
+list(LENGTH script_hashes nscripts)
+list(LENGTH style_hashes nstyles)
+if(NOT nscripts EQUAL 2 OR NOT nstyles EQUAL 1)
+  message(FATAL_ERROR "assemble_page: the page must hold two plain <script> and one plain <style> element")
+endif()
+if(markup MATCHES "<(script|style)[ \t\n/]")
+  message(FATAL_ERROR "assemble_page: a <script> or <style> element carries attributes")
+endif()
+vql_style_attribute_hashes("${markup}" attribute_hashes)
+if(NOT attribute_hashes STREQUAL "")
+  list(PREPEND attribute_hashes "'unsafe-hashes'")
+endif()
+list(JOIN script_hashes " " script_src)
+list(JOIN style_hashes " " style_src)
+list(JOIN attribute_hashes " " attribute_src)
+string(STRIP "${style_src} ${attribute_src}" style_src)
+set(policy "default-src 'none'; script-src ${script_src}; style-src ${style_src}; base-uri 'none'; form-action 'none'")
+string(FIND "${page}" "@@csp@@" at)
+string(FIND "${page}" "@@csp@@" last REVERSE)
+string(FIND "${markup}" "@@csp@@" in_markup)
+if(at EQUAL -1 OR NOT at EQUAL last OR in_markup EQUAL -1)
+  message(FATAL_ERROR "assemble_page: the markup, outside the scripts and the style sheet, must hold @@csp@@ once")
+endif()
+string(REPLACE "@@csp@@" "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy}\">" page "${page}")
 
 # Write to temporaries and copy only on change, so an unchanged page rebuilds nothing.
 file(WRITE "${OUT_HTML}.tmp" "${page}")

@@ -98,8 +98,13 @@ test('document order and head', async () => {
   assert.equal(doc.mode, 'CSS1Compat');
   assert.deepEqual(doc.rootAttrs, { lang: 'en' });
   assert.deepEqual(doc.rootChildren, ['HEAD', 'BODY']);
+  // The content security policy follows the charset (its content is checked with
+  // the hashes in shell_policy).
+  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(fs.readFileSync(PAGE_PATH, 'utf8'));
+  assert.ok(policy, 'the page carries its policy');
   assert.deepEqual(doc.head, [
     ['META', { charset: 'utf-8' }],
+    ['META', { 'http-equiv': 'Content-Security-Policy', content: policy[1] }],
     ['META', { name: 'viewport', content: 'width=device-width, initial-scale=1' }],
     ['TITLE', {}],
     ['META', { name: 'description', content: DESCRIPTION }],
