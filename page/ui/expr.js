@@ -180,12 +180,7 @@ function exprOperand(r) {
 // ---------------------------------------------------------------------------
 
 function exprCheck(v, at, what) {
-  if (v && v.c !== 0n) {
-    const e = decLead(v);
-    const x = e > -308 && e < 308 ? 1 : Math.abs(decNumber(v));
-    if (x >= 2.2250738585072014e-308 && x !== Infinity) return v;
-  }
-  return v && v.c === 0n ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
+  return decInRange(v) ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
 }
 
 function exprNum(st, node) {
