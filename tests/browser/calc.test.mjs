@@ -54,6 +54,11 @@ const CASES = [
   // The other rules still apply to a zero divisor's neighbours.
   ['0', '\u00f7', '5', mul(1, 1, 1, '0', '0')],
   ['12.', '+', '1', add(ONES, ONES, ONES, '13', '13')],
+  // Computed on the typed digits, not on their doubles: the raw answer is the exact
+  // result, in full when it ends.
+  ['2.4999999999999', '+', '1', add(DP(13), ONES, ONES, '3.4999999999999', '3')],
+  ['69390073620890264800', '+', '800', add('the hundreds place', 'the hundreds place', 'the hundreds place',
+    '69390073620890265600', sci('6.93900736208902656', 19))],
 ];
 
 const openCalc = () => session.open({ tab: 'calc' });
