@@ -1,10 +1,11 @@
-// uses: shell, numbers, decimal
-// Significant-figure tools: the counter with its example buttons, the rounding tool
-// and the calculator. Every view is rebuilt whole from the fields' current texts on
-// each event. Only texts the page computes reach the markup: the fields' contents are
-// read by parseNum and never inserted.
+// uses: shell, numbers, decimal, expr
+// Significant-figure tools: the counter with its example buttons, the rounding tool,
+// the calculator and the expression calculator. Every view is rebuilt whole from the
+// fields' current texts on each event. Only texts the page computes reach the markup:
+// the number fields' contents are read by parseNum and never inserted, and the
+// expression's texts are escaped.
 //
-// The rounding tool and the calculator work on the typed digits exactly (decOf);
+// The rounding tool and the calculators work on the typed digits exactly (decOf);
 // the counter's scientific notation shows the value's double where that holds it.
 
 function toolsEsc(s) {
@@ -161,9 +162,46 @@ function calc() {
   out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
 }
 
+// ---- Expression calculator ----
+
+// A step's value, its last kept digit underlined and its power of ten raised.
+function toolsStepValue(s) {
+  const v = s.value;
+  const m = s.mark;
+  const h = m === null ? toolsEsc(v) : toolsEsc(v.slice(0, m)) + '<u>' + toolsEsc(v[m]) + '</u>' + toolsEsc(v.slice(m + 1));
+  return h.replace(/\^(-?\d+)$/, '<sup>$1</sup>');
+}
+
+// The answer, how it was rounded, and the steps with their rules; one error line
+// instead when the expression cannot be worked out.
+function toolsShowExpr() {
+  const out = $('#xOut');
+  const r = exprEval($('#xIn').value);
+  if (r.error || r.answer === '') {
+    out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
+    return;
+  }
+  const last = r.steps[r.steps.length - 1];
+  // A lone exact number has no step to say so: it is in full below 15 figures.
+  const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
+  const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
+    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + pl(r.place) + ')';
+  let h = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  if (last) {
+    h += '<ol class="steps">';
+    for (const s of r.steps) {
+      h += '<li>' + toolsEsc(s.text) + ' = ' + toolsStepValue(s) + '<br><span class="muted small">' + toolsEsc(s.rule) + '</span></li>';
+    }
+    h += '</ol>';
+  }
+  out.innerHTML = h;
+}
+
 function initCalc() {
   $('#aIn').addEventListener('input', calc);
   $('#op').addEventListener('input', calc);
   $('#bIn').addEventListener('input', calc);
   calc();
+  $('#xIn').addEventListener('input', toolsShowExpr);
+  toolsShowExpr();
 }

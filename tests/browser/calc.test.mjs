@@ -90,8 +90,9 @@ test('pane content and the result at load, before the pane is first opened', asy
     };
   });
   assert.equal(seen.hidden, true);
-  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'UL']);
-  assert.deepEqual(seen.headings, ['H2:Significant-figure calculator', 'H3:Rules for calculations']);
+  // The expression calculator (its own tests) sits between the output and the rules.
+  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'P.muted small', 'DIV.ctl', 'DIV#xOut', 'H3', 'UL']);
+  assert.deepEqual(seen.headings, ['H2:Significant-figure calculator', 'H3:Multi-step calculations', 'H3:Rules for calculations']);
   assert.deepEqual(seen.row, ['INPUT#aIn', 'SELECT#op', 'INPUT#bIn']);
   assert.deepEqual(seen.aIn, ['text', '12.11', 'First number']);
   assert.deepEqual(seen.bIn, ['text', '18.0', 'Second number']);
