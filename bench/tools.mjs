@@ -1,12 +1,14 @@
-// Cost of one keystroke's recompute in the counter, the rounding tool and the
-// calculator, measured inside the page in headless Chromium: the time around
-// dispatching one `input` event on the field, over 1,000 events per tool.
+// Cost of one keystroke's recompute in the counter, the rounding tool, the
+// calculator and the expression calculator, measured inside the page in headless
+// Chromium: the time around dispatching one `input` event on the field, over 1,000
+// events per tool.
 //
 // Run on demand: VQL_PAGE=/path/to/page.html node bench/tools.mjs
 // Prints the median and the 95th percentile of the single events; the browser
 // coarsens performance.now() (to 100 µs for a file: page), so it also prints the
 // median over blocks of ten events and the mean of 1,000 events timed as a whole,
-// and the machine's load average. Target: 0.3 ms per keystroke.
+// and the machine's load average. Target: 0.3 ms per keystroke; 1 ms for an
+// expression of about 500 characters.
 import os from 'node:os';
 import { launchBrowser, openPage, PAGE_PATH } from '../tests/browser/harness.mjs';
 import { keystrokes, quantile } from './keystrokes.mjs';
@@ -18,11 +20,30 @@ const TARGET_MS = 0.3;
 const NUMBERS = ['0.004050', '1200', '1200.', '1.20e3', '20.05', '0.000340', '100.0', '6.022e23',
   '2.0 \u00d7 10\u207b\u00b3', '\u22124.50', '1,234,567', '9.995', '0.0045672', '12.11', 'abc', '1.2e'];
 
+// Expressions of six operations (functions included), and of about 500 characters:
+// each a chunk repeated, some 60 to 80 steps.
+const EXPR6 = ['(12.11 + 18.0) \u00d7 1.013 \u2212 4.56 \u00f7 1.4 + 2.0^2',
+  'log(2.0 \u00d7 10^-3) \u00d7 4.56 + 12.11 \u2212 18.0 \u00f7 3# + 1.2e3',
+  '10^(-2.70) \u00d7 1000# + sqrt(2.00) \u2212 0.50 \u00f7 3.0',
+  '(1.00 + 2.00) / 3# \u00d7 6.022e23 \u2212 1.0e23 + 5.0e22 \u00d7 2',
+  'exp(1.00) + ln(20.0) \u00d7 2.5 \u2212 1.50 \u00f7 4.0',
+  '(9.995 \u2212 0.0450) \u00d7 (3.14159 + 2.0) \u00f7 12. \u2212 1 + 0.5'];
+const long = (chunk, i) => {
+  let s = '';
+  while (s.length < 490) s += chunk;
+  return s + i + '.0';
+};
+const EXPR500 = ['(12.11 + 18.0) \u00d7 1.013 \u2212 ', '4.56 \u00f7 1.4 + ', 'log(2.0e-3) + ', '1.0 + ',
+  '(3.14159 \u2212 2.0) \u00d7 1.0e2 + ', 'sqrt(2.00) \u00d7 '].map(long);
+
 const TOOLS = [
   { name: 'counter (sfIn)', tab: 'sf', field: '#sfIn', others: [] },
   { name: 'rounding tool (rIn)', tab: 'sf', field: '#rIn', others: [['#rN', '12']] },
   { name: 'calculator + (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '+']] },
   { name: 'calculator \u00d7 (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '\u00d7']] },
+  { name: 'expression, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: EXPR6 },
+  { name: `expression, ${Math.min(...EXPR500.map((t) => t.length))}-${Math.max(...EXPR500.map((t) => t.length))} characters (xIn)`,
+    tab: 'calc', field: '#xIn', others: [], texts: EXPR500, target: 1 },
 ];
 
 const browser = await launchBrowser();
@@ -48,13 +69,14 @@ try {
       if (sel === '#op') await page.selectOption(sel, v);
       else await page.fill(sel, v);
     }
-    const r = await keystrokes(page, tool.field, NUMBERS, EVENTS);
+    const r = await keystrokes(page, tool.field, tool.texts || NUMBERS, EVENTS);
+    const target = tool.target || TARGET_MS;
     const med = quantile(r.single, 0.5);
     const p95 = quantile(r.single, 0.95);
     const blockMed = quantile(r.blocks, 0.5);
-    console.log(`${tool.name.padEnd(22)} median ${med.toFixed(3)} ms  p95 ${p95.toFixed(3)} ms  `
+    console.log(`${tool.name.padEnd(38)} median ${med.toFixed(3)} ms  p95 ${p95.toFixed(3)} ms  `
       + `median of 10-event blocks ${blockMed.toFixed(4)} ms  mean of ${EVENTS} ${r.batch.toFixed(4)} ms  `
-      + `${Math.max(med, blockMed) <= TARGET_MS ? 'within' : 'ABOVE'} target`);
+      + `${Math.max(med, blockMed) <= target ? 'within' : 'ABOVE'} target ${target} ms`);
   }
   await pg.close();
 } finally {

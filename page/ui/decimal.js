@@ -24,8 +24,8 @@ function decLen(b) {
 
 // The record; c/q reduced when q divides c, trailing zeros of c moved into e.
 function decMake(neg, c, e, q, approx) {
-  if (!Number.isSafeInteger(e)) return null;
   if (c === 0n) return { neg: false, c, e: 0, q: 1n, approx: false };
+  if (!Number.isSafeInteger(e)) return null;
   if (q !== 1n && c % q === 0n) [c, q] = [c / q, 1n];
   if (q === 1n && c % 10n === 0n) {
     const s = c.toString();
@@ -144,15 +144,28 @@ function decFull(x, n) {
   return numSigForm(x.neg, k.padEnd(g.e + 1, '0'), g.e, Math.max(k.length, g.e + 1)).replace(/\.$/, '');
 }
 
-// The calculator's raw answer: 12 figures in a number's shortest form ("1.2044e+24").
+// The calculator's raw answer in a number's shortest form ("1.2044e+24"): the exact
+// value in full when its digits end, else 12 figures.
 function decRaw(x) {
   if (!x || x.c === 0n) return x ? '0' : '';
-  const { k: all, e } = decSigDigits(x, 12);
-  const k = all.slice(0, 12 - numZerosAtEnd(all));
+  let k = x.c.toString(); // no zeros at its end when q is 1
+  let e = k.length - 1 + x.e;
+  if (x.q !== 1n || x.approx) {
+    ({ k, e } = decSigDigits(x, 12));
+    k = k.slice(0, 12 - numZerosAtEnd(k));
+  }
   const sign = x.neg ? '-' : '';
   if (e >= 21 || e < -6) return sign + k[0] + (k.length > 1 ? '.' + k.slice(1) : '') + 'e' + (e < 0 ? '' : '+') + e;
   if (e < 0) return sign + '0.' + '0'.repeat(-e - 1) + k;
   return sign + k.slice(0, e + 1).padEnd(e + 1, '0') + (k.length > e + 1 ? '.' + k.slice(e + 1) : '');
+}
+
+// True when x is zero or of a size a normal double holds (about 2.2 × 10^-308 to
+// 1.8 × 10^308); never for null.
+function decInRange(x) {
+  if (!x || x.c === 0n) return !!x;
+  const e = decLead(x);
+  return (e > -308 && e < 308) || numNormal(decNumber(x));
 }
 
 // The double of x's first 17 digits (infinity or 0 beyond the range).

@@ -14,6 +14,7 @@ const EXPR_ARITH = { '+': decAdd, '-': decSub, '*': decMul, '/': decDiv };
 const EXPR_FUNC = { log: decLog10, ln: decLn, sqrt: decSqrt, exp: decExp };
 const EXPR_DEPTH = 200; // deeper nesting of brackets, signs and powers is refused
 const EXPR_SPARE = 35; // digits worked beyond what an answer reports (exprWp)
+const EXPR_NOISE = 4; // last digits of an approximation that rounding errors may reach
 const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
 const EXPR_EXACT = 'Exact numbers only: no measured number limits ';
 
@@ -180,12 +181,7 @@ function exprOperand(r) {
 // ---------------------------------------------------------------------------
 
 function exprCheck(v, at, what) {
-  if (v && v.c !== 0n) {
-    const e = decLead(v);
-    const x = e > -308 && e < 308 ? 1 : Math.abs(decNumber(v));
-    if (x >= 2.2250738585072014e-308 && x !== Infinity) return v;
-  }
-  return v && v.c === 0n ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
+  return decInRange(v) ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
 }
 
 function exprNum(st, node) {
@@ -203,12 +199,23 @@ function exprNeg(st, node) {
   return exprStep(st, r, '-(' + a.text + ')', 'Sign change: the precision stays (' + kept + ').');
 }
 
+// An approximation (a function's value, or one worked from it) is good to st.wp
+// digits at least. A product or quotient of one is cut to the digits its operands
+// carry, so that chains of them stay short; a sum or difference that cancels every
+// digit above the operands' noise is zero.
+function exprCarry(st, v, a, b, op) {
+  if (!v || !v.approx || v.c === 0n) return v;
+  if (op === '*' || op === '/') return decTrim(v, Math.max(st.wp, decLen(a.c), decLen(b.c)));
+  const noise = (x) => (x.approx ? decLead(x) - st.wp + EXPR_NOISE : -Infinity);
+  return decLead(v) < Math.max(noise(a), noise(b)) ? decSub(v, v) : v;
+}
+
 function exprBin(st, node) {
   const A = node.a.r;
   const B = node.b.r;
   const op = node.op;
   if (op === '/' && B.v.c === 0n) exprFail('Division by zero@ has no value.', node.at);
-  const v = exprCheck(EXPR_ARITH[op](A.v, B.v), node.at, 'result');
+  const v = exprCheck(exprCarry(st, EXPR_ARITH[op](A.v, B.v), A.v, B.v, op), node.at, 'result');
   const text = A.text + ' ' + EXPR_SYM[op] + ' ' + B.text;
   if (A.exact && B.exact) return exprStep(st, { v, exact: true }, text);
   const add = op === '+' || op === '-';

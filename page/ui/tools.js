@@ -1,19 +1,15 @@
-// uses: shell, numbers
-// Significant-figure tools: the counter with its example buttons, the rounding tool
-// and the calculator. Every view is rebuilt whole from the fields' current texts on
-// each event. Only texts the page computes reach the markup: the fields' contents are
-// read by parseNum and never inserted.
+// uses: shell, numbers, decimal, expr
+// Significant-figure tools: the counter with its example buttons, the rounding tool,
+// the calculator and the expression calculator. Every view is rebuilt whole from the
+// fields' current texts on each event. Only texts the page computes reach the markup:
+// the number fields' contents are read by parseNum and never inserted, and the
+// expression's texts are escaped.
 //
-// A typed number whose double is not normal (numNormal) has lost its value: the
-// tools then work from the written digits, or say that the number is out of range.
+// The rounding tool and the calculators work on the typed digits exactly (decOf);
+// the counter's scientific notation shows the value's double where that holds it.
 
 function toolsEsc(s) {
   return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-}
-
-// True when every written digit is 0 (whatever the exponent).
-function toolsWrittenZero(p) {
-  return !/[1-9]/.test(p.int + p.frac);
 }
 
 // Scientific notation built from the digits as written: the leading n significant
@@ -90,12 +86,8 @@ function showRound() {
     out.innerHTML = '';
     return;
   }
-  const x = val(p);
-  // A number the double does not hold (such as 1e400 or 1e-400) is rounded on its
-  // written digits instead, as is one the engine has no display text for; both
-  // show in scientific form, as such magnitudes do.
-  let s = toolsWrittenZero(p) || numNormal(x) ? roundSig(x, n) : '';
-  if (s === '') s = toolsSciWritten(p, n);
+  // An exponent beyond the safe integers has no exact value: its written digits.
+  const s = decRoundSig(decOf(p), n) || toolsSciWritten(p, n);
   out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + TOOLS_ROUND_NOTE + '</p>';
 }
 
@@ -121,16 +113,6 @@ const TOOLS_CALC_NOTE = 'In multi-step problems keep extra digits and round only
 const TOOLS_CALC_RANGE = 'Out of the range this calculator can show: the numbers and the result must lie between about 10<sup>-308</sup> and 10<sup>308</sup> in size.';
 const TOOLS_CALC_DIGITS = 'Out of the range this calculator can show: the rounded answer would need more digits than it can write.';
 
-// An operand is usable when it is a written zero or held faithfully by its double.
-function toolsOperandOk(p, x) {
-  return toolsWrittenZero(p) || numNormal(x);
-}
-
-// The raw answer: twelve significant digits, then the shortest form of that number.
-function toolsRaw(r) {
-  return String(Number(r.toPrecision(12)));
-}
-
 function calc() {
   const out = $('#calcOut');
   const a = parseNum($('#aIn').value);
@@ -140,27 +122,26 @@ function calc() {
     out.innerHTML = '';
     return;
   }
-  const A = val(a);
-  const B = val(b);
-  // A written non-zero operand held as 0, infinity or with lost digits would put a
-  // wrong number on the page; such an operand puts the calculation out of range.
-  let inRange = toolsOperandOk(a, A) && toolsOperandOk(b, B);
+  const A = decOf(a);
+  const B = decOf(b);
+  // The numbers must be zero or of a double's normal size, as must a product or a
+  // quotient; a sum or difference only may not overflow.
+  let inRange = decInRange(A) && decInRange(B);
   let r;
   let head;
   let ans = '';
   if (op === '+' || op === '-') {
-    r = op === '+' ? A + B : A - B;
+    r = op === '+' ? decAdd(A, B) : decSub(A, B);
     const da = dplace(a);
     const db = dplace(b);
     const d = Math.min(da, db);
     head = 'Addition/subtraction: keep the <b>least precise decimal place</b> ('
       + pl(da) + ' and ' + pl(db) + ' → ' + pl(d) + ').';
-    // A sum of faithful doubles that falls below the normal range is exact; one
-    // that overflows is infinite.
-    inRange = inRange && Number.isFinite(r);
-    if (inRange) ans = addRound(r, d);
+    inRange = inRange && Number.isFinite(decNumber(r));
+    if (inRange) ans = decAddRound(r, d);
   } else {
-    if (op === '÷' && B === 0) {
+    // A divisor that reads as zero, also one too small for a double (1e-400).
+    if (op === '÷' && val(b) === 0) {
       out.innerHTML = '<p class="err">Division by zero is undefined.</p>';
       return;
     }
@@ -169,22 +150,51 @@ function calc() {
     const n = Math.min(na, nb);
     head = 'Multiplication/division: keep the <b>fewest significant figures</b> ('
       + na + ' and ' + nb + ' → ' + n + ').';
-    if (toolsWrittenZero(a) || (op !== '÷' && toolsWrittenZero(b))) {
-      r = 0; // a written zero makes the product or quotient zero, however large the other
-      inRange = true;
-    } else {
-      r = op === '÷' ? A / B : A * B;
-      // A product or quotient that overflowed, or underflowed to 0 or below the
-      // normal doubles, has lost its value.
-      inRange = inRange && numNormal(r);
-    }
-    if (inRange) ans = roundSig(r, n);
+    // A written zero makes the product or quotient zero, however large the other.
+    r = A && A.c === 0n ? A : B && B.c === 0n ? B : op === '÷' ? decDiv(A, B) : decMul(A, B);
+    inRange = decInRange(r) && (r.c === 0n || inRange);
+    if (inRange) ans = decRoundSig(r, n);
   }
   let h = '<p>' + head;
   if (!inRange) h += '</p><p class="muted small">' + TOOLS_CALC_RANGE;
   else if (ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
-  else h += '<br>Raw answer ' + toolsRaw(r) + ' → <b>' + ans + '</b>';
+  else h += '<br>Raw answer ' + decRaw(r) + ' → <b>' + ans + '</b>';
   out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
+}
+
+// ---- Expression calculator ----
+
+// A step's value, its last kept digit underlined and its power of ten raised.
+function toolsStepValue(s) {
+  const v = s.value;
+  const m = s.mark;
+  const h = m === null ? toolsEsc(v) : toolsEsc(v.slice(0, m)) + '<u>' + toolsEsc(v[m]) + '</u>' + toolsEsc(v.slice(m + 1));
+  return h.replace(/\^(-?\d+)$/, '<sup>$1</sup>');
+}
+
+// The answer, how it was rounded, and the steps with their rules; one error line
+// instead when the expression cannot be worked out.
+function toolsShowExpr() {
+  const out = $('#xOut');
+  const r = exprEval($('#xIn').value);
+  if (r.error || r.answer === '') {
+    out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
+    return;
+  }
+  const last = r.steps[r.steps.length - 1];
+  // A lone exact number has no step to say so: it is in full below 15 figures.
+  const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
+  const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
+    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + pl(r.place) + ')';
+  let h = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  if (last) {
+    h += '<ol class="steps">';
+    for (const s of r.steps) {
+      h += '<li>' + toolsEsc(s.text) + ' = ' + toolsStepValue(s) + '<br><span class="muted small">' + toolsEsc(s.rule) + '</span></li>';
+    }
+    h += '</ol>';
+  }
+  out.innerHTML = h;
 }
 
 function initCalc() {
@@ -192,4 +202,6 @@ function initCalc() {
   $('#op').addEventListener('input', calc);
   $('#bIn').addEventListener('input', calc);
   calc();
+  $('#xIn').addEventListener('input', toolsShowExpr);
+  toolsShowExpr();
 }

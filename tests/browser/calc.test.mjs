@@ -54,6 +54,11 @@ const CASES = [
   // The other rules still apply to a zero divisor's neighbours.
   ['0', '\u00f7', '5', mul(1, 1, 1, '0', '0')],
   ['12.', '+', '1', add(ONES, ONES, ONES, '13', '13')],
+  // Computed on the typed digits, not on their doubles: the raw answer is the exact
+  // result, in full when it ends.
+  ['2.4999999999999', '+', '1', add(DP(13), ONES, ONES, '3.4999999999999', '3')],
+  ['69390073620890264800', '+', '800', add('the hundreds place', 'the hundreds place', 'the hundreds place',
+    '69390073620890265600', sci('6.93900736208902656', 19))],
 ];
 
 const openCalc = () => session.open({ tab: 'calc' });
@@ -85,8 +90,9 @@ test('pane content and the result at load, before the pane is first opened', asy
     };
   });
   assert.equal(seen.hidden, true);
-  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'UL']);
-  assert.deepEqual(seen.headings, ['H2:Significant-figure calculator', 'H3:Rules for calculations']);
+  // The expression calculator (its own tests) sits between the output and the rules.
+  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV#calcOut', 'H3', 'P.muted small', 'DIV.ctl', 'DIV#xOut', 'H3', 'UL']);
+  assert.deepEqual(seen.headings, ['H2:Significant-figure calculator', 'H3:Multi-step calculations', 'H3:Rules for calculations']);
   assert.deepEqual(seen.row, ['INPUT#aIn', 'SELECT#op', 'INPUT#bIn']);
   assert.deepEqual(seen.aIn, ['text', '12.11', 'First number']);
   assert.deepEqual(seen.bIn, ['text', '18.0', 'Second number']);

@@ -1,5 +1,5 @@
-// Hostile input in every field of the counter, the rounding tool and the calculator:
-// nothing typed becomes markup, no script runs, the page reports no error, and no
+// Hostile input in every field of the counter, the rounding tool, the calculator and
+// the expression calculator: nothing typed becomes markup, no script runs, the page reports no error, and no
 // output ever shows a failed number conversion.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -21,9 +21,21 @@ const HOSTILE = [
   ('1,234 ' + '\u00d7 10^').repeat(1000).slice(0, 10000),
 ];
 
+// For the expression field beside those: hostile text inside readable expressions,
+// and long or deep ones.
+const HOSTILE_EXPR = [
+  '1 + <img src=x onerror="window.__pwned = 6">',
+  'log("><svg onload="window.__pwned = 7">)',
+  '2 \u00d7 (&lt;b&gt; + 1)',
+  '(' + '1.0 + '.repeat(1666) + '1#) \u00d7 2.0', // about 10,000 characters, 1,667 steps
+  '('.repeat(5000) + '1' + ')'.repeat(5000), // too deep
+  'sqrt('.repeat(150) + '2.0' + ')'.repeat(150),
+  '9'.repeat(400) + ' \u00d7 1e-300',
+];
+
 // Elements the outputs are built from; anything else there was injected.
-const OWN_TAGS = new Set(['DIV', 'SPAN', 'UL', 'LI', 'P', 'B', 'SUP', 'BR']);
-const OUTPUTS = ['#sfOut', '#rOut', '#calcOut'];
+const OWN_TAGS = new Set(['DIV', 'SPAN', 'UL', 'OL', 'LI', 'P', 'B', 'U', 'SUP', 'BR']);
+const OUTPUTS = ['#sfOut', '#rOut', '#calcOut', '#xOut'];
 
 // The page's own element count outside the outputs, the foreign elements inside
 // them, and the flag a running script would set.
@@ -103,10 +115,16 @@ test('hostile text in every field injects nothing and runs nothing', async () =>
       await check(`calculator both ${op} ${what}`);
     }
   }
+  for (const text of [...HOSTILE, ...HOSTILE_EXPR]) {
+    await page.fill('#xIn', text);
+    await check(`expression ${JSON.stringify(text.slice(0, 30))}`);
+  }
   // Every field still works afterwards.
   await page.fill('#aIn', '4.56');
   await page.selectOption('#op', '\u00d7');
   await page.fill('#bIn', '1.4');
   assert.match(await page.$eval('#calcOut', (e) => e.innerHTML), /Raw answer 6\.384 \u2192 <b>6\.4<\/b>/);
+  await page.fill('#xIn', '4.56 \u00d7 1.4');
+  assert.match(await page.$eval('#xOut', (e) => e.innerHTML), /^<div class="res">6\.4<\/div>/);
   await pg.close();
 });

@@ -192,6 +192,10 @@ const ROUNDING = [
   ['5e-324', '1', sci('5', -324)],
   ['1.7e308', '1', sci('2', 308)],
   ['0e999', '3', '0'],
+  // Rounded on the typed digits: a dropped 4 never rounds up, however many digits follow.
+  ['2.4999999999999', '1', '2'],
+  ['1.00000000000477', '12', '1.00000000000'],
+  ['1e' + '9'.repeat(30), '2', sci('1.0', '9'.repeat(30))],
 ];
 
 test('rounding tool: every row, with its note', async () => {

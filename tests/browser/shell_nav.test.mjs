@@ -241,13 +241,14 @@ test('CU: exact shape, and open with good and bogus keys', async () => {
         members: Object.entries(cu._t).map(([k, v]) => [k, Array.isArray(v) ? 'list' : typeof v,
           typeof v === 'function' ? v.name : null]),
         open: [typeof cu.open, cu.open.name, cu.open.length],
+        expr: [typeof cu.expr, cu.expr.name, cu.expr.length],
         plainData: [...Object.values(Object.getOwnPropertyDescriptors(cu)),
           ...Object.values(Object.getOwnPropertyDescriptors(cu._t))]
           .every((x) => 'value' in x && x.enumerable && x.writable),
         global: [d.enumerable, 'value' in d],
       };
     });
-    assert.deepEqual(shape.keys, ['_t', 'open']);
+    assert.deepEqual(shape.keys, ['_t', 'open', 'expr']);
     assert.equal(shape.proto, true);
     assert.deepEqual(shape.tKeys, ['parseNum', 'sigfigs', 'roundSig', 'decimals', 'val', 'QG', 'tconv']);
     assert.equal(shape.tProto, true);
@@ -257,6 +258,7 @@ test('CU: exact shape, and open with good and bogus keys', async () => {
       ['QG', 'list', null], ['tconv', 'function', 'tconv'],
     ]);
     assert.deepEqual(shape.open, ['function', 'openTab', 1]);
+    assert.deepEqual(shape.expr, ['function', 'exprEval', 1]);
     assert.equal(shape.plainData, true);
     assert.deepEqual(shape.global, [true, true]);
 

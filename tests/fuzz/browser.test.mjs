@@ -1,4 +1,5 @@
-// A seeded storm of user events over the whole page: typing into every text field,
+// A seeded storm of user events over the whole page: typing into every text field
+// (expressions, readable and broken, into the expression field), calls of CU.expr,
 // the operator and unit lists, the rounding count, tab clicks, fragment changes
 // (hostile ones included) and quiz clicks. After every event the page must show no
 // injected element, no script run from typed text, and no output holding "NaN",
@@ -66,6 +67,22 @@ async function storm({ seed, count, first }) {
       }
     }
   }
+  // Expressions: pieces joined by operators, brackets and functions, some broken.
+  const PARTS = ['12.11', '18.0', '1.013', '2#', '1000#', '3.0e-4', '2.0 × 10^-3', '-4.5', '0', '0.0', '1e400',
+    '6.022e23', '100.', '1,200', '9.995'];
+  const JOINS = [' + ', ' − ', ' × ', ' ÷ ', '*', '/', '-', '^', '^2', ' ^ 0.5# ', ''];
+  function randomExpr() {
+    let s = '';
+    const n = 1 + Math.floor(rand() * 8);
+    for (let i = 0; i < n; i++) {
+      const r = rand();
+      const x = r < 0.6 ? pick(PARTS) : r < 0.75 ? pick(['log(', 'ln(', 'sqrt(', 'exp(', '10^(', '(']) + pick(PARTS) + ')'
+        : r < 0.9 ? '(' + pick(PARTS) + pick(JOINS) + pick(PARTS) : randomText();
+      s += (i ? pick(JOINS) : '') + x;
+    }
+    return rand() < 0.2 ? s.slice(0, Math.floor(rand() * s.length)) : s;
+  }
+
   const FRAGMENTS = ['#const', '#units', '#sf', '#calc', '#sci', '#quiz', '#Quiz', '#pane-sf',
     '#nothing', '#', '#%73ci', '#%E0%A4%A', '#units%20select', '#[', '#%', '#"]', '#<img src=x onerror=window.__fuzzHit=5>',
     '#constructor', '#__proto__', '#quiz%00', '#%F0%9F%98%80'];
@@ -96,7 +113,7 @@ async function storm({ seed, count, first }) {
         if (/^on/i.test(attr.name)) return `event attribute ${attr.name} on <${el.tagName.toLowerCase()}>`;
       }
     }
-    for (const id of ['sfOut', 'rOut', 'calcOut', 'uOut', 'quizBody', 'cT', 'vT']) {
+    for (const id of ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut', 'quizBody', 'cT', 'vT']) {
       const el = q('#' + id);
       if (!el) return `output ${id} is missing`;
       // The calculator's own message "Division by zero is undefined." is the one
@@ -109,7 +126,7 @@ async function storm({ seed, count, first }) {
   }
 
   for (let i = 0; i < count; i++) {
-    const kind = Math.floor(rand() * 12);
+    const kind = Math.floor(rand() * 14);
     let what;
     switch (kind) {
       case 0: case 1: { const id = pick(['sfIn', 'rIn', 'aIn', 'bIn', 'uv']); const t = randomText(); setText(id, t); what = `type ${id} ${JSON.stringify(t.slice(0, 80))}`; break; }
@@ -132,6 +149,16 @@ async function storm({ seed, count, first }) {
         break;
       }
       case 10: { const b = pick(qa('.ex button')); b.click(); what = `example ${b.dataset.n}`; break; }
+      case 12: { const t = rand() < 0.8 ? randomExpr() : randomText(); setText('xIn', t); what = `type xIn ${JSON.stringify(t.slice(0, 80))}`; break; }
+      case 13: {
+        const t = rand() < 0.8 ? randomExpr() : pick([randomText(), undefined, 42]);
+        what = `CU.expr ${JSON.stringify(typeof t === 'string' ? t.slice(0, 80) : t)}`;
+        const r = window.CU.expr(t);
+        const json = JSON.stringify(r);
+        if (/NaN|Infinity|undefined/.test(json)) return { ok: false, problem: `CU.expr gave ${json.slice(0, 200)}`, last: fz.log.concat(what) };
+        if (r.error ? r.answer !== '' || r.steps.length : typeof r.answer !== 'string') return { ok: false, problem: `CU.expr record ${json.slice(0, 200)}`, last: fz.log.concat(what) };
+        break;
+      }
       default: { const b = pick([q('#dlBtn'), q('main'), q('footer')]); b.click(); what = `click ${b.id || b.tagName}`; }
     }
     fz.log.push(what);

@@ -8,7 +8,7 @@ import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
 
 const D = loadPieces(['decimal'], [
   'parseNum', 'sigfigs', 'dplace', 'decOf', 'decNeg', 'decAdd', 'decSub', 'decMul', 'decDiv',
-  'decRoundSig', 'decAddRound', 'decRaw', 'decFull', 'decDigits', 'decNumber', 'decLn',
+  'decRoundSig', 'decAddRound', 'decRaw', 'decFull', 'decInRange', 'decDigits', 'decNumber', 'decLn',
   'decLog10', 'decExp', 'decPow10', 'decSqrt', 'decPow',
 ]);
 
@@ -67,7 +67,7 @@ test('a sum of long typed numbers is the exact sum, to any number of figures', (
   assert.ok(isExactly(s, 69390073620890265600n, 1n));
   assert.equal(D.decRoundSig(s, 18), '6.93900736208902656' + sup(19));
   assert.equal(D.decRoundSig(s, 20), '69390073620890265600.');
-  assert.equal(D.decRaw(s), '69390073620900000000');
+  assert.equal(D.decRaw(s), '69390073620890265600');
 });
 
 test('a quotient is exact: a terminating one is a decimal again, others keep their fraction', () => {
@@ -98,6 +98,8 @@ test('every function passes a missing value on and never throws', () => {
   // Exponents too far apart to line up, or beyond the safe integers.
   assert.equal(D.decAdd(X('1e200000'), X('1')), null);
   assert.equal(X('1e' + '9'.repeat(20)), null);
+  // A zero is zero whatever its exponent.
+  assert.equal(D.decRoundSig(X('0e' + '9'.repeat(20)), 3), '0');
 });
 
 // ---------------------------------------------------------------------------
@@ -155,14 +157,16 @@ test('rounding to figures and to places is half away from zero on the exact digi
   for (const d of [0.5, 10001, Infinity]) assert.equal(D.decAddRound(X('1.5'), d), '', `place ${d}`);
 });
 
-test('the raw answer: 12 significant figures in the shortest form of that number', () => {
+test('the raw answer: in full when its digits end, else 12 significant figures, in the shortest form', () => {
   const rows = [
     ['0.1', '0.2', (a, b) => D.decAdd(a, b), '0.3'],
     ['1', '3', (a, b) => D.decDiv(a, b), '0.333333333333'],
     ['2', '3', (a, b) => D.decDiv(a, b), '0.666666666667'],
-    ['1.000000000005', '1', (a, b) => D.decMul(a, b), '1.00000000001'],
-    ['999999999999.5', '1', (a, b) => D.decMul(a, b), '1000000000000'],
-    ['123456789012345', '1', (a, b) => D.decMul(a, b), '123456789012000'],
+    ['1.000000000005', '1', (a, b) => D.decMul(a, b), '1.000000000005'],
+    ['999999999999.5', '1', (a, b) => D.decMul(a, b), '999999999999.5'],
+    ['123456789012345', '1', (a, b) => D.decMul(a, b), '123456789012345'],
+    ['1', '1099511627776', (a, b) => D.decDiv(a, b), '9.094947017729282379150390625e-13'],
+    ['7', '6', (a, b) => D.decDiv(a, b), '1.16666666667'],
     ['1e21', '1', (a, b) => D.decMul(a, b), '1e+21'],
     ['9.99999999999e20', '1', (a, b) => D.decMul(a, b), '999999999999000000000'],
     ['1e-7', '1', (a, b) => D.decMul(a, b), '1e-7'],
@@ -180,6 +184,15 @@ test('an exact value in full when it ends within the digits asked for, else no t
   for (const [t, want] of rows) assert.equal(D.decFull(X(t), 15), want, t);
   assert.equal(D.decFull(D.decDiv(X('1'), X('3')), 15), '');
   assert.equal(D.decFull(D.decSqrt(X('2'), 40), 15), '');
+});
+
+test('the range a normal double holds: zero, and sizes from 2^-1022 to below 2^1024', () => {
+  const rows = [['0', true], ['-0.00', true], ['1e-307', true], ['1e307', true], ['-1.7976931348623157e308', true],
+    ['1.8e308', false], ['2.2250738585072014e-308', true], ['2.225073858507201e-308', false], ['1e-400', false],
+    ['-1e400', false], ['1e' + '9'.repeat(20), false]];
+  for (const [t, want] of rows) assert.equal(D.decInRange(X(t)), want, t);
+  assert.equal(D.decInRange(D.decDiv(X('1'), X('3e307'))), true);
+  assert.equal(D.decInRange(D.decDiv(X('1'), X('3e-309'))), false);
 });
 
 // The two-number calculator's table on the core: [a, op, b, raw answer, answer].
@@ -217,8 +230,8 @@ const CALC = [
   [ONE01, '+', ONE01, '2', ''],
   [ONE01, '\u00d7', ONE01, '1', ''],
   // The fault cases of the double-based calculator.
-  ['69390073620890264800', '+', '800', '69390073620900000000', '6.93900736208902656' + sup(19)],
-  ['2.4999999999999', '+', '1', '3.5', '3'],
+  ['69390073620890264800', '+', '800', '69390073620890265600', '6.93900736208902656' + sup(19)],
+  ['2.4999999999999', '+', '1', '3.4999999999999', '3'],
 ];
 
 test('the calculator\'s table: raw answer and rounded answer computed on the typed decimals', () => {

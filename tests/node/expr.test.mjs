@@ -157,6 +157,27 @@ test('an answer no measured number limits is exact: in full within 15 digits, el
   assert.equal(third.steps[0].rule, 'Exact numbers only: no measured number limits this result, so it stays exact.');
 });
 
+test('approximations: a difference that cancels down to their rounding noise is zero', () => {
+  const chain = Array(80).fill('sqrt(2#)').join(' \u00d7 '); // 2^40, worked from 80 approximations
+  const rows = [
+    ['sqrt(2#) \u00d7 sqrt(2#) - 2#', '0', true],
+    ['ln(exp(1#)) - 1#', '0', true],
+    ['exp(1#) - exp(1#)', '0', true],
+    ['(sqrt(2#) + 1# / 3#) \u00d7 3# - 1# - 3# \u00d7 sqrt(2#)', '0', true],
+    [chain, '1099511627776.00', true],
+    [chain + ' - 1099511627776#', '0', true],
+    ['sqrt(2.00) \u00d7 sqrt(2.00) - 2.0000', '0.00', false],
+    // A difference far above the noise keeps its digits.
+    ['10^(1.0e-30) - 1#', '0.' + '0'.repeat(29) + '2', false],
+  ];
+  for (const [text, answer, exact] of rows) {
+    const r = exprEval(text);
+    assert.deepEqual([r.answer, r.exact], [answer, exact], text.slice(0, 40));
+  }
+  assert.equal(exprEval('10^(1.0e-30) - 1#').steps[1].value, '2.302\u2026 \u00d7 10^-30');
+  assert.equal(exprEval('sqrt(2#) \u00d7 sqrt(2#) - 2#').steps[3].value, '0');
+});
+
 test('step values: cut with "…" when they do not end, written out to the kept place, scientific beyond 10^21', () => {
   const rows = [
     ['2.0 \u00d7 3.00', '6.0', 2],

@@ -1,0 +1,150 @@
+// The expression calculator in the calculator pane, driven through its field as a
+// user drives it: the answer, how it was rounded, the steps with their carried digits
+// and rules, the error lines with their positions, and the hook CU.expr.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useBrowser, readPane, sci } from './harness.mjs';
+import { loadPieces } from '../node/load.mjs';
+
+const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const session = useBrowser({ view: { tab: 'calc' } });
+
+const figs = (n, place) => `${n} significant figure${n === 1 ? '' : 's'} (${place})`;
+const head = (answer, how) => `<div class="res">${answer}</div><p class="muted small">${how}</p>`;
+const step = (text, value, rule) => `<li>${text} = ${value}<br><span class="muted small">${rule}</span></li>`;
+const steps = (...items) => `<ol class="steps">${items.join('')}</ol>`;
+const err = (message) => `<p class="err">${message}</p>`;
+
+const ADD = (a, b, d) => `Addition/subtraction: keep the least precise decimal place (${a} and ${b} \u2192 ${d}).`;
+const MUL = (a, b, n) => `Multiplication/division: keep the fewest significant figures (${a} and ${b} \u2192 ${n}).`;
+const EXACT = 'Exact numbers only: no measured number limits the answer, so it is exact, shown ';
+
+const EXAMPLE = head('30.5', figs(3, '1 decimal place')) + steps(
+  step('12.11 + 18.0', '30.<u>1</u>1', ADD('2 decimal places', '1 decimal place', '1 decimal place')),
+  step('30.11 \u00d7 1.013', '30.<u>5</u>0143', MUL(3, 4, 3)),
+);
+
+test('the example is worked out at load, before the pane is first opened', async () => {
+  const pg = await session.open();
+  const seen = await readPane(pg.page, 'calc', (sec) => {
+    const x = document.getElementById('xIn');
+    return {
+      field: ['type', 'value', 'aria-label'].map((a) => x.getAttribute(a)).concat(x.value, x.parentElement.className),
+      help: sec.querySelector('h3 + p.muted.small').textContent,
+      out: document.getElementById('xOut').innerHTML,
+    };
+  });
+  assert.equal(seen.hidden, true);
+  assert.deepEqual(seen.field, ['text', '(12.11 + 18.0) \u00d7 1.013', 'Expression', '(12.11 + 18.0) \u00d7 1.013', 'ctl']);
+  for (const word of ['\u00d7', '\u00f7', '^', 'log', 'ln', 'sqrt', '10^(', 'exp(', '2#']) assert.ok(seen.help.includes(word), word);
+  assert.equal(seen.out, EXAMPLE);
+  await pg.close();
+});
+
+async function enter(page, text) {
+  await page.fill('#xIn', text);
+  return page.$eval('#xOut', (e) => e.innerHTML);
+}
+
+// [typed, answer, how it was rounded]
+const ANSWERS = [
+  ['(12.11 + 18.0) \u00d7 1.013', '30.5', figs(3, '1 decimal place')],
+  ['4.56 \u00d7 1.4', '6.4', figs(2, '1 decimal place')],
+  ['12.11 + 18.0', '30.1', figs(3, '1 decimal place')],
+  ['100. + 0.5', '101', figs(3, 'ones place')],
+  ['log(2.0 \u00d7 10^-3)', '-2.70', figs(3, '2 decimal places')],
+  ['10^(-2.70)', '0.0020', figs(2, '4 decimal places')],
+  ['\u2212log(2.0e-3)', '2.70', figs(3, '2 decimal places')],
+  ['2.50 \u00d7 3#', '7.50', figs(3, '2 decimal places')],
+  ['(1.00 + 2.00) / 3#', '1.00', figs(3, '2 decimal places')],
+  ['1000# / 3.0', sci('3.3', 2), figs(2, 'the tens place')],
+  ['1.2e3 \u00d7 2', sci('2', 3), figs(1, 'the thousands place')],
+  ['(3.0 + 4)', '7', figs(1, 'ones place')],
+  ['14 - 10', '0', figs(1, 'the tens place')],
+  ['2.4999999999999 + 1', '3', figs(1, 'ones place')],
+  // A lone number: as the counter counts it.
+  ['1.2 \u00d7 10^3', sci('1.2', 3), figs(2, 'the hundreds place')],
+  // Exact answers: in full within 15 digits, else to 15 figures.
+  ['2# \u00d7 3#', '6', 'exact: shown in full'],
+  ['1# / 3#', '0.333333333333333', 'exact: shown to 15 significant figures'],
+  ['1000#', '1000', 'exact: shown in full'],
+  ['-3#', '-3', 'exact: shown in full'],
+  ['123456789012345678#', sci('1.23456789012346', 17), 'exact: shown to 15 significant figures'],
+];
+
+test('answers and how each was rounded, typed into the field', async () => {
+  const { page } = session.view;
+  for (const [typed, answer, how] of ANSWERS) {
+    assert.ok((await enter(page, typed)).startsWith(head(answer, how)), typed);
+  }
+});
+
+// [typed, the whole output]: the steps in order, the last kept digit underlined.
+const STEPS = [
+  ['(12.11 + 18.0) \u00d7 1.013', EXAMPLE],
+  ['6.02e23 \u00d7 2', head(sci('1', 24), figs(1, 'the ten-thousands place'))
+    + steps(step('6.02e23 \u00d7 2', `<u>1</u>.204${sci('', 24)}`, MUL(3, 1, 1)))],
+  ['6.022e-23 \u00d7 1.0', head(sci('6.0', -23), figs(2, '24 decimal places'))
+    + steps(step('6.022e-23 \u00d7 1.0', `6.<u>0</u>22${sci('', -23)}`, MUL(4, 2, 2)))],
+  ['1.0 / 3.0', head('0.33', figs(2, '2 decimal places'))
+    + steps(step('1.0 \u00f7 3.0', '0.3<u>3</u>333\u2026', MUL(2, 2, 2)))],
+  ['14 - 10', head('0', figs(1, 'the tens place'))
+    + steps(step('14 - 10', '4', ADD('ones place', 'the tens place', 'the tens place')))],
+  ['-(2.0 + 1.0)', head('-3.0', figs(2, '1 decimal place')) + steps(
+    step('2.0 + 1.0', '3.<u>0</u>', ADD('1 decimal place', '1 decimal place', '1 decimal place')),
+    step('-(3.0)', '-3.<u>0</u>', 'Sign change: the precision stays (1 decimal place).'))],
+  ['sqrt(2.00) \u00d7 2.0^2', head('5.7', figs(2, '1 decimal place')) + steps(
+    step('sqrt(2.00)', '1.4<u>1</u>421\u2026', 'Square root: keep the significant figures of the number (3 \u2192 3).'),
+    step('2.0^2', '4.<u>0</u>', 'Power: keep the significant figures of the base (2 \u2192 2).'),
+    step('1.41421\u2026 \u00d7 4.0', '5.<u>6</u>568\u2026', MUL(3, 2, 2)))],
+  ['1# / 3#', head('0.333333333333333', 'exact: shown to 15 significant figures')
+    + steps(step('1# \u00f7 3#', '0.333333333333333\u2026', `${EXACT}to 15 significant figures.`))],
+  ['1.2 \u00d7 10^3', head(sci('1.2', 3), figs(2, 'the hundreds place'))],
+];
+
+test('the steps: the operation, the carried value with its last kept digit, the rule', async () => {
+  const { page } = session.view;
+  for (const [typed, want] of STEPS) assert.equal(await enter(page, typed), want, typed);
+});
+
+// [typed, the error line]: one line naming what was not understood and where.
+const ERRORS = [
+  ['2 +', "Expected a number at the end, after '+'."],
+  ['(1 + 2', "Missing ')' for the '(' at position 1."],
+  ['1 + * 2', "Unexpected '*' at position 5."],
+  ['log(0)', 'The logarithm of zero has no value (log at position 1).'],
+  ['log(-1)', 'The logarithm of a negative number has no real value (log at position 1).'],
+  ['1/0', 'Division by zero at position 2 has no value.'],
+  ['1e999 \u00d7 1', 'The number at position 1 is out of range: numbers and results must be zero or between about 2.2 \u00d7 10^-308 and 1.8 \u00d7 10^308 in size.'],
+  ['<img src=x onerror=alert(1)>', "Unexpected '&lt;' at position 1."],
+  ['2.0 \u00d7 10^-3 & 1', "Unexpected '&amp;' at position 13."],
+  ['"><svg onload=alert(1)>', "Unexpected '\"' at position 1."],
+];
+
+test('errors: one line with the position, never a partial answer; blank input shows nothing', async () => {
+  const { page } = session.view;
+  for (const [typed, message] of ERRORS) assert.equal(await enter(page, typed), err(message), typed);
+  for (const blank of ['', '   ', '\u00a0\t']) assert.equal(await enter(page, blank), '', JSON.stringify(blank));
+});
+
+test('every keystroke recomputes: an unfinished expression errs until it is whole', async () => {
+  const { page } = session.view;
+  await enter(page, '');
+  await page.locator('#xIn').pressSequentially('4.56 \u00d7');
+  assert.equal(await page.$eval('#xOut', (e) => e.innerHTML), err("Expected a number at the end, after '\u00d7'."));
+  await page.locator('#xIn').pressSequentially(' 1.4');
+  assert.equal(await page.$eval('#xOut', (e) => e.innerHTML),
+    head('6.4', figs(2, '1 decimal place')) + steps(step('4.56 \u00d7 1.4', '6.<u>3</u>84', MUL(3, 2, 2))));
+});
+
+test('CU.expr gives the record the evaluator gives', async () => {
+  const { page } = session.view;
+  const texts = ['(12.11 + 18.0) \u00d7 1.013', 'log(2.0 \u00d7 10^-3)', '1# / 3#', '1000#', '1 + * 2', '', '  ',
+    '69390073620890264800. + 800.', 'exp(1.00) - sqrt(2#)', '<b>1</b>'];
+  for (const text of texts) {
+    assert.deepEqual(await page.evaluate((t) => window.CU.expr(t), text), exprEval(text), JSON.stringify(text));
+  }
+  // Anything but a text is blank input.
+  const odd = await page.evaluate(() => [undefined, null, 42, {}].map((x) => window.CU.expr(x)));
+  for (const r of odd) assert.deepEqual(r, exprEval(''));
+});
