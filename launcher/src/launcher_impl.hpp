@@ -126,16 +126,16 @@ typename Launcher<os>::String Launcher<os>::join(std::span<const View> parts) {
 }
 
 template <Os os>
-bool Launcher<os>::is_absolute(View s) {
+bool Launcher<os>::is_absolute(View path) {
   using launcher_detail::is_separator;
   if constexpr (os == Os::windows) {
-    const bool drive = s.size() >= 3 && launcher_detail::is_ascii_letter(s[0]) && s[1] == Char(':') &&
-                       is_separator<os>(s[2]);
-    const bool unc = s.size() >= 3 && is_separator<os>(s[0]) && is_separator<os>(s[1]) &&
-                     !is_separator<os>(s[2]);
+    const bool drive = path.size() >= 3 && launcher_detail::is_ascii_letter(path[0]) && path[1] == Char(':') &&
+                       is_separator<os>(path[2]);
+    const bool unc = path.size() >= 3 && is_separator<os>(path[0]) && is_separator<os>(path[1]) &&
+                     !is_separator<os>(path[2]);
     return drive || unc;
   } else {
-    return !s.empty() && s[0] == Char('/');
+    return !path.empty() && path[0] == Char('/');
   }
 }
 

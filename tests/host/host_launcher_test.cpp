@@ -28,7 +28,7 @@ namespace {
 using namespace vql::harness;
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st;
+  struct stat st = {};
   if (::lstat(p.c_str(), &st) != 0) return 0;
   return static_cast<unsigned>(st.st_mode) & 07777u;
 }
@@ -51,11 +51,13 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   std::vector<std::string> env_text;
   for (const auto& [k, v] : s.env) env_text.push_back(k + "=" + v);
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& v : env_text) envp.push_back(v.data());
   envp.push_back(nullptr);
   std::vector<std::string> argv_text = {launcher};
   argv_text.insert(argv_text.end(), s.args.begin(), s.args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -68,7 +70,7 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   for (int i = 0; i < s.copies; ++i) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      char go;
+      char go = 0;
       ::close(gate[1]);
       while (::read(gate[0], &go, 1) < 0 && errno == EINTR) {
       }
@@ -131,7 +133,7 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   // The openers were detached; as the subreaper we are their parent now.
   const auto settle_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < settle_deadline) {
-    int status;
+    int status = 0;
     const pid_t r = ::waitpid(-1, &status, WNOHANG);
     if (r < 0 && errno == ECHILD) {
       o.settled = true;
@@ -328,7 +330,7 @@ class HostLauncher : public ::testing::TestWithParam<HostCase> {
  protected:
   static void SetUpTestSuite() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    ::signal(SIGPIPE, SIG_IGN);
+    (void)::signal(SIGPIPE, SIG_IGN);
   }
 };
 

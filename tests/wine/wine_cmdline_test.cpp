@@ -22,7 +22,7 @@ using vql::testing::split_windows_command_line;
 std::string utf8(const std::wstring& w) {
   std::string out;
   for (wchar_t wc : w) {
-    const auto c = static_cast<unsigned long>(wc);
+    const auto c = static_cast<char32_t>(wc);
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -96,6 +96,7 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
     }
     lines.push_back(utf8(vql::WindowsLauncher::command(args)));
     std::vector<std::string> narrow;
+    narrow.reserve(args.size());
     for (const std::wstring& a : args) narrow.push_back(utf8(a));
     quoted_from.push_back(narrow);
   }

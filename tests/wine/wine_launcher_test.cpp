@@ -26,6 +26,8 @@ using vql::testing::windows_opener_line;
 using vql::wine::windows_path;
 
 const std::string kTail = "\\Vellquin\\ConstantsUnitsSigFigs\\" + kPageFile;
+// "Données Zoë 数据" in UTF-8.
+const std::string kUnicodeFolder = "Donn\xc3\xa9" "es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae";
 
 vql::wine::Paths& paths() {
   static vql::wine::Paths p;
@@ -53,6 +55,8 @@ struct Setup {
 using WineCase = Case<Setup>;
 
 // Drive letters that cases map to folders of their own (prefix/dosdevices).
+// Set by the cases as they are arranged, read when the session starts.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::map<char, fs::path> g_drives;
 
 void map_drive(char letter, const fs::path& target) {
@@ -145,11 +149,11 @@ std::vector<WineCase> cases() {
        }},
       {"unicode",
        [](const CaseDir& c, Setup& s) {
-         fs::create_directories(c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae");
-         s.set("LocalAppData", windows_path(c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae"));
+         fs::create_directories(c.dir / kUnicodeFolder);
+         s.set("LocalAppData", windows_path(c.dir / kUnicodeFolder));
        },
        [](const CaseDir& c, const Outcome& o) {
-         const fs::path base = c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae";
+         const fs::path base = c.dir / kUnicodeFolder;
          expect_below(c, o, base, windows_path(base));
        }},
       {"unset", [](const CaseDir&, Setup& s) { s.unset("LocalAppData"); }, expect_in_temp},

@@ -53,7 +53,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::wstring probe_value = env(L"VQL_PROBE_HANDLE");
   if (!probe_value.empty()) {
     const auto value = static_cast<std::uintptr_t>(std::wcstoull(probe_value.c_str(), nullptr, 10));
-    HANDLE h = reinterpret_cast<HANDLE>(value);
+    // The handle's value is handed over as a number.
+    HANDLE h = reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
     wchar_t path[32768];
     DWORD flags = 0;
     if (GetHandleInformation(h, &flags)) {

@@ -39,6 +39,8 @@ struct Case {
   HANDLE probe = nullptr;
 };
 
+// The report, gathered by every step and written at the end.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::string out;
 
 void report(const Case& c, const std::string& kind, const std::string& value) {
