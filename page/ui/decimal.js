@@ -145,6 +145,7 @@ function decFull(x, n) {
 }
 
 // The calculator's raw answer: 12 figures in a number's shortest form ("1.2044e+24").
+// eslint-disable-next-line no-unused-vars -- for the expression pane; the tests call it today
 function decRaw(x) {
   if (!x || x.c === 0n) return x ? '0' : '';
   const { k: all, e } = decSigDigits(x, 12);

@@ -289,6 +289,7 @@ function exprWp(tokens) {
 // figures and place as dplace counts (null when exact: then in full within 15 digits,
 // else 15 figures, as the last step says), the steps { text, value, figures, place,
 // rule, mark }, and error null or { message, at } (0-based); '' and no steps on error.
+// eslint-disable-next-line no-unused-vars -- for the expression pane; the tests call it today
 function exprEval(text) {
   const out = { answer: '', figures: null, place: null, exact: false, steps: [], error: null };
   if (typeof text !== 'string' || text.trim() === '') return out;
