@@ -178,10 +178,9 @@ class FakePlatform final : public Platform<os> {
   // Absolute paths as they are; relative ones below the current directory.
   String key(const String& path) const {
     if (path.empty()) return path;
-    const bool absolute = os == Os::windows
-                              ? (path.size() >= 3 && path[1] == Char(':') && path[2] == kSep) ||
-                                    (path.size() >= 2 && path[0] == kSep && path[1] == kSep)
-                              : path[0] == kSep;
+    const bool absolute = os == Os::windows ? (path.size() >= 3 && path[1] == Char(':') && path[2] == kSep) ||
+                                                  (path.size() >= 2 && path[0] == kSep && path[1] == kSep)
+                                            : path[0] == kSep;
     if (absolute) return fold(path);
     if (os == Os::windows && path[0] == kSep) return fold(cwd.substr(0, 2) + path);  // "\x": on the current drive
     if (os == Os::windows && path.size() >= 2 && path[1] == Char(':')) {

@@ -102,7 +102,8 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   Outcome o;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   auto remaining_ms = [&] {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
   char buf[4096];
@@ -187,19 +188,15 @@ void expect_primary_with_modes(const CaseDir& c, const Outcome& o) {
 
 std::vector<HostCase> cases() {
   return {
-      {"local_app_data", [](const CaseDir&, Launch&) {},
-       expect_primary_with_modes},
-      {"modes_asked_for", [](const CaseDir&, Launch& s) { s.umask = 0; },
-       expect_primary_with_modes},
+      {"local_app_data", [](const CaseDir&, Launch&) {}, expect_primary_with_modes},
+      {"modes_asked_for", [](const CaseDir&, Launch& s) { s.umask = 0; }, expect_primary_with_modes},
       {"xdg_data_home", [](const CaseDir&, Launch& s) { s.env.erase("LocalAppData"); },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_at(primary_under(c.xdg()));
          expect_opened(o, primary_under(c.xdg()), c.opener());
        }},
       {"empty_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = ""; },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_written(o, primary_under(c.xdg()));
-       }},
+       [](const CaseDir& c, const Outcome& o) { expect_page_written(o, primary_under(c.xdg())); }},
       {"relative_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = "rel/data"; },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_written(o, primary_under(c.xdg()));
@@ -276,7 +273,9 @@ std::vector<HostCase> cases() {
        },
        [](const CaseDir& c, const Outcome& o) { expect_fallback(c, o); }},
       {"arguments_ignored",
-       [](const CaseDir& c, Launch& s) { s.args = {"--help", "-v", (c.dir / "elsewhere").string(), ""}; },
+       [](const CaseDir& c, Launch& s) {
+         s.args = {"--help", "-v", (c.dir / "elsewhere").string(), ""};
+       },
        [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
       {"opener_only_in_current_directory_or_relative_entries",
        [](const CaseDir& c, Launch& s) {
@@ -341,9 +340,8 @@ TEST_P(HostLauncher, Case) {
 
   Launch s;
   s.cwd = c.cwd();
-  s.env = {{"LocalAppData", c.data().string()}, {"XDG_DATA_HOME", c.xdg().string()},
-           {"HOME", c.home().string()},         {"TMPDIR", c.tmp().string()},
-           {"PATH", c.bin().string()},          {"VQL_RECORD", c.rec().string()}};
+  s.env = {{"LocalAppData", c.data().string()}, {"XDG_DATA_HOME", c.xdg().string()}, {"HOME", c.home().string()},
+           {"TMPDIR", c.tmp().string()},        {"PATH", c.bin().string()},          {"VQL_RECORD", c.rec().string()}};
   hc.arrange(c, s);
   if (::testing::Test::HasFatalFailure()) return;
   const std::set<fs::path> before = c.files();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "vql/launcher.hpp"
-#include "wine_session.hpp"
 #include "windows_split.hpp"
+#include "wine_session.hpp"
 
 namespace {
 
@@ -104,11 +104,11 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
   std::string input;
   for (const std::string& l : lines) input += l + "\n";
   vql::harness::write_file(root / "lines.txt", input);
-  const int rc = vql::wine::run_wine(paths,
-                                     {vql::wine::windows_path(paths.win_dir / "cmdline_split.exe"),
-                                      vql::wine::windows_path(root / "lines.txt"),
-                                      vql::wine::windows_path(root / "split.txt")},
-                                     root / "wine.log");
+  const int rc =
+      vql::wine::run_wine(paths,
+                          {vql::wine::windows_path(paths.win_dir / "cmdline_split.exe"),
+                           vql::wine::windows_path(root / "lines.txt"), vql::wine::windows_path(root / "split.txt")},
+                          root / "wine.log");
   ASSERT_EQ(rc, 0) << "cmdline_split.exe failed; see " << (root / "wine.log");
 
   std::istringstream out(vql::harness::read_file(root / "split.txt"));

@@ -46,8 +46,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   startup.cb = sizeof(startup);
   GetStartupInfoW(&startup);
   text += "startup " + hex(startup.dwFlags) + " " + std::to_string(startup.wShowWindow) + "\n";
-  text += "std " + std_type(STD_INPUT_HANDLE) + " " + std_type(STD_OUTPUT_HANDLE) + " " +
-          std_type(STD_ERROR_HANDLE) + "\n";
+  text +=
+      "std " + std_type(STD_INPUT_HANDLE) + " " + std_type(STD_OUTPUT_HANDLE) + " " + std_type(STD_ERROR_HANDLE) + "\n";
 
   std::string probe = "none";
   const std::wstring probe_value = env(L"VQL_PROBE_HANDLE");
