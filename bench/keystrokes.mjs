@@ -6,7 +6,7 @@
 //
 // Returns { single, blocks, batch }: the single events' times and the per-event
 // times of the blocks of ten, both sorted (ms), and the mean of all events (ms).
-export async function keystrokes(page, field, texts, events) {
+export async function keystrokes(page, selector, typed, count) {
   const r = await page.evaluate(({ field, texts, events }) => {
     const el = document.querySelector(field);
     const fire = (i) => {
@@ -31,7 +31,7 @@ export async function keystrokes(page, field, texts, events) {
     const t0 = performance.now();
     for (let i = 0; i < events; i++) fire(i);
     return { single, blocks, batch: (performance.now() - t0) / events };
-  }, { field, texts, events });
+  }, { field: selector, texts: typed, events: count });
   const sorted = (xs) => xs.slice().sort((a, b) => a - b);
   return { single: sorted(r.single), blocks: sorted(r.blocks), batch: r.batch };
 }

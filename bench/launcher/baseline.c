@@ -17,11 +17,13 @@ extern char** environ;
 /* The page in read-only data, as the launcher carries it. */
 extern const char page_start[];
 extern const char page_end[];
+/* clang-format off */
 __asm__(".section .rodata\n"
         "page_start:\n"
         ".incbin \"" VQL_PAGE_FILE "\"\n"
         "page_end:\n"
         ".previous\n");
+/* clang-format on */
 
 int main(void) {
   const char* base = getenv("LocalAppData");

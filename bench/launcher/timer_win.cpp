@@ -51,7 +51,8 @@ int wmain(int argc, wchar_t** argv) {
       QueryPerformanceCounter(&t1);
       CloseHandle(pi.hThread);
       CloseHandle(pi.hProcess);
-      if (r >= 0) times[p].push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1e6 / static_cast<double>(freq.QuadPart));
+      if (r >= 0)
+        times[p].push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1e6 / static_cast<double>(freq.QuadPart));
     }
   }
   std::vector<double> medians;

@@ -30,7 +30,7 @@ struct Root {
   std::basic_string<Char> prefix;  // "D:", "\\server\share", or empty
   bool rooted = false;             // a separator follows the prefix (always for UNC)
   bool unc = false;
-  std::size_t rest = 0;            // index where the ordinary parts begin
+  std::size_t rest = 0;  // index where the ordinary parts begin
 };
 
 template <Os os, class Char>
@@ -103,8 +103,8 @@ typename Launcher<os>::String Launcher<os>::join(std::span<const View> parts) {
     const bool is_dot_dot = part.size() == 2 && part[0] == Char('.') && part[1] == Char('.');
     if (is_dot) continue;
     if (is_dot_dot) {
-      const bool can_pop = !kept.empty() && !(kept.back().size() == 2 && kept.back()[0] == Char('.') &&
-                                              kept.back()[1] == Char('.'));
+      const bool can_pop =
+          !kept.empty() && !(kept.back().size() == 2 && kept.back()[0] == Char('.') && kept.back()[1] == Char('.'));
       if (can_pop) {
         kept.pop_back();
       } else if (!root.rooted) {
@@ -126,16 +126,16 @@ typename Launcher<os>::String Launcher<os>::join(std::span<const View> parts) {
 }
 
 template <Os os>
-bool Launcher<os>::is_absolute(View s) {
+bool Launcher<os>::is_absolute(View path) {
   using launcher_detail::is_separator;
   if constexpr (os == Os::windows) {
-    const bool drive = s.size() >= 3 && launcher_detail::is_ascii_letter(s[0]) && s[1] == Char(':') &&
-                       is_separator<os>(s[2]);
-    const bool unc = s.size() >= 3 && is_separator<os>(s[0]) && is_separator<os>(s[1]) &&
-                     !is_separator<os>(s[2]);
+    const bool drive = path.size() >= 3 && launcher_detail::is_ascii_letter(path[0]) && path[1] == Char(':') &&
+                       is_separator<os>(path[2]);
+    const bool unc =
+        path.size() >= 3 && is_separator<os>(path[0]) && is_separator<os>(path[1]) && !is_separator<os>(path[2]);
     return drive || unc;
   } else {
-    return !s.empty() && s[0] == Char('/');
+    return !path.empty() && path[0] == Char('/');
   }
 }
 

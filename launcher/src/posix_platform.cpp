@@ -20,7 +20,7 @@ namespace {
 using Rules = Launcher<Os::posix>;
 
 bool is_folder(const std::string& path) {
-  struct stat st;
+  struct stat st = {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -73,7 +73,7 @@ bool SystemPlatform::write_file(const std::string& path, std::string_view bytes,
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
                         static_cast<mode_t>(mode));
   if (fd < 0) return false;
-  struct stat st;
+  struct stat st = {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
   while (ok && !bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -90,7 +90,7 @@ bool SystemPlatform::write_file(const std::string& path, std::string_view bytes,
 
 FileInfo SystemPlatform::file_info(const std::string& path) {
   FileInfo result;
-  struct stat st;
+  struct stat st = {};
   if (::stat(path.c_str(), &st) != 0) return result;
   result.kind = S_ISDIR(st.st_mode) ? FileKind::folder : FileKind::file;
   result.id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -101,7 +101,10 @@ bool SystemPlatform::start(const std::string& program, const std::vector<std::st
   // Everything the child needs is prepared before fork.
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
-  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : command) {
+    // execv takes char* const[] for C's sake; it does not write to the strings.
+    argv.push_back(const_cast<char*>(arg.c_str()));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  }
   argv.push_back(nullptr);
 
   int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC | O_NOCTTY);

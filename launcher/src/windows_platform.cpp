@@ -104,8 +104,8 @@ bool SystemPlatform::write_file(const std::wstring& path, std::string_view bytes
   const DWORD attributes = (mode & 0200) != 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
   // No security attributes: the handle is not inheritable. OPEN_ALWAYS keeps an
   // existing file (and its attributes, such as hidden) and cuts it below.
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_ALWAYS, attributes, nullptr));
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                          attributes, nullptr));
   if (!file.valid()) return false;
 
   // Windows refuses to open a read-only file for writing; some file systems
@@ -139,8 +139,8 @@ FileInfo SystemPlatform::file_info(const std::wstring& path) {
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (file.valid() && GetFileInformationByHandle(file.get(), &info)) {
-    result.id = FileId{info.dwVolumeSerialNumber,
-                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    result.id =
+        FileId{info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   }
   return result;
 }
@@ -162,8 +162,8 @@ bool SystemPlatform::start(const std::wstring& program, const std::wstring& comm
 
   HANDLE inherited[] = {nul.get()};
   bool started = false;
-  if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof(inherited),
-                                nullptr, nullptr)) {
+  if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof(inherited), nullptr,
+                                nullptr)) {
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof(startup);
     startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;

@@ -191,8 +191,10 @@ test('quiz by tab: empty until opened, play, score, again, reopen, New quiz', as
 test('the first quiz starts on "#quiz" at load, a later fragment change and CU.open', async () => {
   const cases = [
     ['#quiz at load', '#quiz', null],
+    /* eslint-disable vql/page-side -- run in the page by page.evaluate(act) below */
     ['fragment change', '', () => { location.hash = '#quiz'; }],
     ['CU.open', '', () => { window.CU.open('quiz'); }],
+    /* eslint-enable vql/page-side */
   ];
   for (const [name, hash, act] of cases) {
     const p = await session.open({ hash });

@@ -194,16 +194,16 @@ test('injected markup runs nothing, and each attempt is reported', async () => {
   // The same injections with the policy set aside do run: the probes are live.
   const context = await session.browser.newContext({ bypassCSP: true });
   try {
-    const page = await context.newPage();
-    await page.addInitScript('window.policyHits = [];');
-    await page.goto(PAGE_URL);
+    const bypassed = await context.newPage();
+    await bypassed.addInitScript('window.policyHits = [];');
+    await bypassed.goto(PAGE_URL);
     for (const kase of INJECTIONS.filter((k) => k.hit)) {
-      await page.evaluate(inject, kase);
-      if (kase.click) await page.evaluate(click, kase.click);
-      await page.waitForFunction((hit) => window.policyHits.includes(hit), kase.hit);
+      await bypassed.evaluate(inject, kase);
+      if (kase.click) await bypassed.evaluate(click, kase.click);
+      await bypassed.waitForFunction((hit) => window.policyHits.includes(hit), kase.hit);
     }
-    await page.evaluate(inject, INJECTIONS.find((k) => k.name === 'style attribute'));
-    assert.equal(await page.evaluate(RED), true);
+    await bypassed.evaluate(inject, INJECTIONS.find((k) => k.name === 'style attribute'));
+    assert.equal(await bypassed.evaluate(RED), true);
   } finally {
     await context.close();
   }

@@ -58,13 +58,13 @@ class FakePlatform final : public Platform<os> {
   }
 
   // Adds a file (and its folders). An identity of nullopt means "cannot be told".
-  void add_file(const String& path, std::string bytes = "x", std::optional<FileId> id = std::nullopt,
+  void add_file(const String& path, const std::string& bytes = "x", std::optional<FileId> id = std::nullopt,
                 bool read_only = false) {
     const String k = key(path);
     const auto cut = k.find_last_of(kSep);
     if (cut != String::npos) add_folder(k.substr(0, keep_root(k, cut)));
     Node node;
-    node.bytes = std::move(bytes);
+    node.bytes = bytes;
     node.id = id ? id : std::optional<FileId>(fresh_id());
     node.read_only = read_only;
     nodes_[k] = std::move(node);
@@ -178,10 +178,9 @@ class FakePlatform final : public Platform<os> {
   // Absolute paths as they are; relative ones below the current directory.
   String key(const String& path) const {
     if (path.empty()) return path;
-    const bool absolute = os == Os::windows
-                              ? (path.size() >= 3 && path[1] == Char(':') && path[2] == kSep) ||
-                                    (path.size() >= 2 && path[0] == kSep && path[1] == kSep)
-                              : path[0] == kSep;
+    const bool absolute = os == Os::windows ? (path.size() >= 3 && path[1] == Char(':') && path[2] == kSep) ||
+                                                  (path.size() >= 2 && path[0] == kSep && path[1] == kSep)
+                                            : path[0] == kSep;
     if (absolute) return fold(path);
     if (os == Os::windows && path[0] == kSep) return fold(cwd.substr(0, 2) + path);  // "\x": on the current drive
     if (os == Os::windows && path.size() >= 2 && path[1] == Char(':')) {

@@ -26,40 +26,42 @@ typename Rules::String join_all(const std::vector<typename Rules::String>& parts
 }
 
 TEST(WindowsPaths, JoinNormalises) {
-  expect_each<std::vector<std::wstring>, std::wstring>({
-      {{LR"(D:\Data)", L"Vellquin", L"ConstantsUnitsSigFigs"}, LR"(D:\Data\Vellquin\ConstantsUnitsSigFigs)"},
-      {{LR"(D:\Data\)", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
-      {{L"D:/Data", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
-      {{L"D:/Data/", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
-      {{LR"(D:\\Data\\\)", LR"(\Vellquin)"}, LR"(D:\Data\Vellquin)"},
-      {{LR"(D:\Data\.\sub\.)", L"x"}, LR"(D:\Data\sub\x)"},
-      {{LR"(D:\Data\old\..)", L"x"}, LR"(D:\Data\x)"},
-      {{LR"(D:\a\b\..\..\c)", L"x"}, LR"(D:\c\x)"},
-      // `..` never climbs above a root.
-      {{LR"(D:\..\..)", L"x"}, LR"(D:\x)"},
-      {{LR"(D:\)"}, LR"(D:\)"},
-      {{LR"(D:\.)"}, LR"(D:\)"},
-      {{L"D:", L"x"}, LR"(D:\x)"},
-      // A drive-relative path keeps its prefix and its leading `..`.
-      {{LR"(D:x\..\..\y)"}, LR"(D:..\y)"},
-      // Spaces and other characters are kept as they are; case too.
-      {{LR"(C:\Users\Lab User\AppData\Local)", L"Vellquin"}, LR"(C:\Users\Lab User\AppData\Local\Vellquin)"},
-      {{LR"(c:\DATA\Données Zoë)", L"数据"}, LR"(c:\DATA\Données Zoë\数据)"},
-      {{LR"(D:\a b\ c \x)"}, LR"(D:\a b\ c \x)"},
-      // UNC: the server and share survive, `..` stops at them.
-      {{LR"(\\server\share\dir)", L"x"}, LR"(\\server\share\dir\x)"},
-      {{LR"(\\server\share\..\..)", L"x"}, LR"(\\server\share\x)"},
-      {{L"//server/share/dir/", L"x"}, LR"(\\server\share\dir\x)"},
-      {{LR"(\\server\\share)", L"x"}, LR"(\\server\share\x)"},
-      {{LR"(\\server\share)"}, LR"(\\server\share)"},
-      // Rooted on the current drive, and relative paths.
-      {{LR"(\Data)", L"x"}, LR"(\Data\x)"},
-      {{L".", L"rundll32.exe"}, L"rundll32.exe"},
-      {{LR"(..\tools)", L"a"}, LR"(..\tools\a)"},
-      {{LR"(a\..\..\b)"}, LR"(..\b)"},
-      {{L"."}, L"."},
-      {{L""}, L"."},
-  }, join_all<WindowsLauncher>);
+  expect_each<std::vector<std::wstring>, std::wstring>(
+      {
+          {{LR"(D:\Data)", L"Vellquin", L"ConstantsUnitsSigFigs"}, LR"(D:\Data\Vellquin\ConstantsUnitsSigFigs)"},
+          {{LR"(D:\Data\)", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
+          {{L"D:/Data", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
+          {{L"D:/Data/", L"Vellquin"}, LR"(D:\Data\Vellquin)"},
+          {{LR"(D:\\Data\\\)", LR"(\Vellquin)"}, LR"(D:\Data\Vellquin)"},
+          {{LR"(D:\Data\.\sub\.)", L"x"}, LR"(D:\Data\sub\x)"},
+          {{LR"(D:\Data\old\..)", L"x"}, LR"(D:\Data\x)"},
+          {{LR"(D:\a\b\..\..\c)", L"x"}, LR"(D:\c\x)"},
+          // `..` never climbs above a root.
+          {{LR"(D:\..\..)", L"x"}, LR"(D:\x)"},
+          {{LR"(D:\)"}, LR"(D:\)"},
+          {{LR"(D:\.)"}, LR"(D:\)"},
+          {{L"D:", L"x"}, LR"(D:\x)"},
+          // A drive-relative path keeps its prefix and its leading `..`.
+          {{LR"(D:x\..\..\y)"}, LR"(D:..\y)"},
+          // Spaces and other characters are kept as they are; case too.
+          {{LR"(C:\Users\Lab User\AppData\Local)", L"Vellquin"}, LR"(C:\Users\Lab User\AppData\Local\Vellquin)"},
+          {{LR"(c:\DATA\Données Zoë)", L"数据"}, LR"(c:\DATA\Données Zoë\数据)"},
+          {{LR"(D:\a b\ c \x)"}, LR"(D:\a b\ c \x)"},
+          // UNC: the server and share survive, `..` stops at them.
+          {{LR"(\\server\share\dir)", L"x"}, LR"(\\server\share\dir\x)"},
+          {{LR"(\\server\share\..\..)", L"x"}, LR"(\\server\share\x)"},
+          {{L"//server/share/dir/", L"x"}, LR"(\\server\share\dir\x)"},
+          {{LR"(\\server\\share)", L"x"}, LR"(\\server\share\x)"},
+          {{LR"(\\server\share)"}, LR"(\\server\share)"},
+          // Rooted on the current drive, and relative paths.
+          {{LR"(\Data)", L"x"}, LR"(\Data\x)"},
+          {{L".", L"rundll32.exe"}, L"rundll32.exe"},
+          {{LR"(..\tools)", L"a"}, LR"(..\tools\a)"},
+          {{LR"(a\..\..\b)"}, LR"(..\b)"},
+          {{L"."}, L"."},
+          {{L""}, L"."},
+      },
+      join_all<WindowsLauncher>);
 }
 
 TEST(WindowsPaths, SameFolderWhateverTheSeparatorForm) {
@@ -73,58 +75,89 @@ TEST(WindowsPaths, SameFolderWhateverTheSeparatorForm) {
 }
 
 TEST(PosixPaths, JoinNormalises) {
-  expect_each<std::vector<std::string>, std::string>({
-      {{"/home/u/.local/share", "Vellquin", "ConstantsUnitsSigFigs"},
-       "/home/u/.local/share/Vellquin/ConstantsUnitsSigFigs"},
-      {{"/tmp/", "x"}, "/tmp/x"},
-      {{"//tmp//a/", "x"}, "/tmp/a/x"},
-      {{"/a/b/../..", "..", "x"}, "/x"},
-      {{"/a/./b/."}, "/a/b"},
-      {{"/a\\b", "x"}, "/a\\b/x"},  // a backslash is an ordinary character here
-      {{"/"}, "/"},
-      {{"a/./b"}, "a/b"},
-      {{"../a"}, "../a"},
-      {{"/d/caf\xc3\xa9 x", "y"}, "/d/caf\xc3\xa9 x/y"},
-  }, join_all<PosixLauncher>);
+  expect_each<std::vector<std::string>, std::string>(
+      {
+          {{"/home/u/.local/share", "Vellquin", "ConstantsUnitsSigFigs"},
+           "/home/u/.local/share/Vellquin/ConstantsUnitsSigFigs"},
+          {{"/tmp/", "x"}, "/tmp/x"},
+          {{"//tmp//a/", "x"}, "/tmp/a/x"},
+          {{"/a/b/../..", "..", "x"}, "/x"},
+          {{"/a/./b/."}, "/a/b"},
+          {{"/a\\b", "x"}, "/a\\b/x"},  // a backslash is an ordinary character here
+          {{"/"}, "/"},
+          {{"a/./b"}, "a/b"},
+          {{"../a"}, "../a"},
+          {{"/d/caf\xc3\xa9 x", "y"}, "/d/caf\xc3\xa9 x/y"},
+      },
+      join_all<PosixLauncher>);
 }
 
 TEST(Paths, AbsoluteOrNot) {
-  expect_each<std::wstring, bool>({
-      {LR"(D:\Data)", true},    {L"d:/data", true},      {LR"(\\server\share)", true},
-      {L"//server/share", true}, {LR"(D:\)", true},       {L"D:", false},
-      {L"D:Data", false},        {LR"(\Data)", false},    {L"/Data", false},
-      {L"Data", false},          {LR"(.\Data)", false},   {LR"(..\Data)", false},
-      {L"", false},              {LR"(1:\Data)", false},  {LR"(\\\x)", false},
-  }, WindowsLauncher::is_absolute);
-  expect_each<std::string, bool>({
-      {"/home", true}, {"/", true}, {"home", false}, {"./home", false}, {"", false}, {"C:\\x", false},
-  }, PosixLauncher::is_absolute);
+  expect_each<std::wstring, bool>(
+      {
+          {LR"(D:\Data)", true},
+          {L"d:/data", true},
+          {LR"(\\server\share)", true},
+          {L"//server/share", true},
+          {LR"(D:\)", true},
+          {L"D:", false},
+          {L"D:Data", false},
+          {LR"(\Data)", false},
+          {L"/Data", false},
+          {L"Data", false},
+          {LR"(.\Data)", false},
+          {LR"(..\Data)", false},
+          {L"", false},
+          {LR"(1:\Data)", false},
+          {LR"(\\\x)", false},
+      },
+      WindowsLauncher::is_absolute);
+  expect_each<std::string, bool>(
+      {
+          {"/home", true},
+          {"/", true},
+          {"home", false},
+          {"./home", false},
+          {"", false},
+          {"C:\\x", false},
+      },
+      PosixLauncher::is_absolute);
 }
 
 TEST(Paths, Parent) {
-  expect_each<std::wstring, std::wstring>({
-      {LR"(D:\a\b)", LR"(D:\a)"},
-      {LR"(D:\a)", LR"(D:\)"},
-      {LR"(D:\)", L""},
-      {LR"(\\server\share\a\b)", LR"(\\server\share\a)"},
-      {LR"(\\server\share\a)", LR"(\\server\share)"},
-      {LR"(\\server\share)", L""},
-      {LR"(a\b)", L"a"},
-      {L"a", L""},
-  }, WindowsLauncher::parent);
-  expect_each<std::string, std::string>({
-      {"/a/b", "/a"}, {"/a", "/"}, {"/", ""}, {"a/b", "a"}, {"a", ""},
-  }, PosixLauncher::parent);
+  expect_each<std::wstring, std::wstring>(
+      {
+          {LR"(D:\a\b)", LR"(D:\a)"},
+          {LR"(D:\a)", LR"(D:\)"},
+          {LR"(D:\)", L""},
+          {LR"(\\server\share\a\b)", LR"(\\server\share\a)"},
+          {LR"(\\server\share\a)", LR"(\\server\share)"},
+          {LR"(\\server\share)", L""},
+          {LR"(a\b)", L"a"},
+          {L"a", L""},
+      },
+      WindowsLauncher::parent);
+  expect_each<std::string, std::string>(
+      {
+          {"/a/b", "/a"},
+          {"/a", "/"},
+          {"/", ""},
+          {"a/b", "a"},
+          {"a", ""},
+      },
+      PosixLauncher::parent);
 }
 
 TEST(Paths, TrailingSeparatorDroppedExceptAtARoot) {
-  expect_each<std::wstring, std::wstring>({
-      {LR"(C:\Users\me\AppData\Local\Temp\)", LR"(C:\Users\me\AppData\Local\Temp)"},
-      {LR"(C:\Temp)", LR"(C:\Temp)"},
-      {LR"(C:\)", LR"(C:\)"},
-      {LR"(\\server\share\tmp\)", LR"(\\server\share\tmp)"},
-      {L"", L""},
-  }, WindowsLauncher::drop_trailing_separator);
+  expect_each<std::wstring, std::wstring>(
+      {
+          {LR"(C:\Users\me\AppData\Local\Temp\)", LR"(C:\Users\me\AppData\Local\Temp)"},
+          {LR"(C:\Temp)", LR"(C:\Temp)"},
+          {LR"(C:\)", LR"(C:\)"},
+          {LR"(\\server\share\tmp\)", LR"(\\server\share\tmp)"},
+          {L"", L""},
+      },
+      WindowsLauncher::drop_trailing_separator);
   expect_each<std::string, std::string>({{"/tmp/", "/tmp"}, {"/", "/"}}, PosixLauncher::drop_trailing_separator);
 }
 

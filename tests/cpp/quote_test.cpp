@@ -50,8 +50,7 @@ TEST(WindowsQuoting, Arguments) {
 }
 
 TEST(WindowsQuoting, CommandLineJoinsWithSingleSpaces) {
-  const std::vector<std::wstring> args = {L"rundll32", L"url.dll,FileProtocolHandler",
-                                          LR"(C:\Users\Lab User\x.html)"};
+  const std::vector<std::wstring> args = {L"rundll32", L"url.dll,FileProtocolHandler", LR"(C:\Users\Lab User\x.html)"};
   EXPECT_EQ(WindowsLauncher::command(args), LR"(rundll32 url.dll,FileProtocolHandler "C:\Users\Lab User\x.html")");
   const std::vector<std::wstring> with_empty = {L"rundll32", L"", L"x"};
   EXPECT_EQ(WindowsLauncher::command(with_empty), LR"(rundll32 "" x)");

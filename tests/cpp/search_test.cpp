@@ -29,7 +29,7 @@ struct SearchCase {
   std::optional<std::wstring> no_current_directory = {};  // NoDefaultCurrentDirectoryInExePath
   std::vector<File> files = {};
   std::vector<std::wstring> folders = {};
-  std::optional<std::wstring> expected = {};              // the program found; nothing: none
+  std::optional<std::wstring> expected = {};  // the program found; nothing: none
 };
 
 TEST(WindowsSearch, FindsTheOpener) {
@@ -267,7 +267,10 @@ TEST(PosixSearch, OnlyAbsoluteEntries) {
        .files = {"/usr/bin/xdg-open"},
        .folders = {"/opt/bin/xdg-open"},
        .expected = "/usr/bin/xdg-open"},
-      {.name = "entry normalised", .path = "/usr//bin/", .files = {"/usr/bin/xdg-open"}, .expected = "/usr/bin/xdg-open"},
+      {.name = "entry normalised",
+       .path = "/usr//bin/",
+       .files = {"/usr/bin/xdg-open"},
+       .expected = "/usr/bin/xdg-open"},
       {.name = "PATH unset", .path = std::nullopt, .files = {"/usr/bin/xdg-open"}, .expected = std::nullopt},
       {.name = "no match", .path = "/usr/bin", .expected = std::nullopt},
   };

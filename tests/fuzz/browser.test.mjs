@@ -144,8 +144,11 @@ async function storm({ seed, count, first }) {
       }
       case 8: case 9: {
         const buttons = qa('#quizBody button:not(:disabled)');
-        if (buttons.length && rand() < 0.9) { const b = pick(buttons); b.click(); what = `quiz ${b.textContent.slice(0, 40)}`; }
-        else { q('#quizNew').click(); what = 'new quiz'; }
+        if (buttons.length && rand() < 0.9) {
+          const b = pick(buttons); b.click(); what = `quiz ${b.textContent.slice(0, 40)}`;
+        } else {
+          q('#quizNew').click(); what = 'new quiz';
+        }
         break;
       }
       case 10: { const b = pick(qa('.ex button')); b.click(); what = `example ${b.dataset.n}`; break; }

@@ -77,17 +77,20 @@ test(`${COUNT} random inputs through the engine and the converter's formatting (
     const n = 1 + Math.floor(rand() * 15);
     const r = E.roundSig(x, n);
     if (typeof r !== 'string' || BAD_WORDS.test(r)) fail(i, 'roundSig text', JSON.stringify([x, n, r]));
-    if (!Number.isFinite(x)) { if (r !== '') fail(i, 'roundSig of a non-finite value', JSON.stringify([x, n, r])); }
-    else if (x === 0) { if (r !== '0') fail(i, 'roundSig of zero', JSON.stringify([x, n, r])); }
-    else {
+    if (!Number.isFinite(x)) {
+      if (r !== '') fail(i, 'roundSig of a non-finite value', JSON.stringify([x, n, r]));
+    } else if (x === 0) {
+      if (r !== '0') fail(i, 'roundSig of zero', JSON.stringify([x, n, r]));
+    } else {
       if (!SCI.test(r) && !FIXED.test(r)) fail(i, 'roundSig form', JSON.stringify([x, n, r]));
       if (figuresShown(r) !== n) fail(i, 'roundSig figures shown', JSON.stringify([x, n, r]));
     }
     const d = Math.floor(rand() * 41) - 20;
     const a = E.addRound(x, d);
     if (typeof a !== 'string' || BAD_WORDS.test(a)) fail(i, 'addRound text', JSON.stringify([x, d, a]));
-    if (!Number.isFinite(x)) { if (a !== '') fail(i, 'addRound of a non-finite value', JSON.stringify([x, d, a])); }
-    else if (d >= 0) {
+    if (!Number.isFinite(x)) {
+      if (a !== '') fail(i, 'addRound of a non-finite value', JSON.stringify([x, d, a]));
+    } else if (d >= 0) {
       const m = FIXED.exec(a);
       if (!m || (m[1] || '').length !== d || (d > 0 && !a.includes('.')) || (d === 0 && a.includes('.'))) fail(i, 'addRound fixed form', JSON.stringify([x, d, a]));
     } else if (a !== '0' && !SCI.test(a)) fail(i, 'addRound scientific form', JSON.stringify([x, d, a]));

@@ -28,7 +28,7 @@ namespace {
 using namespace vql::harness;
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st;
+  struct stat st = {};
   if (::lstat(p.c_str(), &st) != 0) return 0;
   return static_cast<unsigned>(st.st_mode) & 07777u;
 }
@@ -51,11 +51,13 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   std::vector<std::string> env_text;
   for (const auto& [k, v] : s.env) env_text.push_back(k + "=" + v);
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& v : env_text) envp.push_back(v.data());
   envp.push_back(nullptr);
   std::vector<std::string> argv_text = {launcher};
   argv_text.insert(argv_text.end(), s.args.begin(), s.args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -68,7 +70,7 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   for (int i = 0; i < s.copies; ++i) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      char go;
+      char go = 0;
       ::close(gate[1]);
       while (::read(gate[0], &go, 1) < 0 && errno == EINTR) {
       }
@@ -100,7 +102,8 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   Outcome o;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   auto remaining_ms = [&] {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
   char buf[4096];
@@ -131,7 +134,7 @@ Outcome launch(const CaseDir& c, const Launch& s) {
   // The openers were detached; as the subreaper we are their parent now.
   const auto settle_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < settle_deadline) {
-    int status;
+    int status = 0;
     const pid_t r = ::waitpid(-1, &status, WNOHANG);
     if (r < 0 && errno == ECHILD) {
       o.settled = true;
@@ -185,19 +188,15 @@ void expect_primary_with_modes(const CaseDir& c, const Outcome& o) {
 
 std::vector<HostCase> cases() {
   return {
-      {"local_app_data", [](const CaseDir&, Launch&) {},
-       expect_primary_with_modes},
-      {"modes_asked_for", [](const CaseDir&, Launch& s) { s.umask = 0; },
-       expect_primary_with_modes},
+      {"local_app_data", [](const CaseDir&, Launch&) {}, expect_primary_with_modes},
+      {"modes_asked_for", [](const CaseDir&, Launch& s) { s.umask = 0; }, expect_primary_with_modes},
       {"xdg_data_home", [](const CaseDir&, Launch& s) { s.env.erase("LocalAppData"); },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_at(primary_under(c.xdg()));
          expect_opened(o, primary_under(c.xdg()), c.opener());
        }},
       {"empty_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = ""; },
-       [](const CaseDir& c, const Outcome& o) {
-         expect_page_written(o, primary_under(c.xdg()));
-       }},
+       [](const CaseDir& c, const Outcome& o) { expect_page_written(o, primary_under(c.xdg())); }},
       {"relative_local_app_data", [](const CaseDir&, Launch& s) { s.env["LocalAppData"] = "rel/data"; },
        [](const CaseDir& c, const Outcome& o) {
          expect_page_written(o, primary_under(c.xdg()));
@@ -274,7 +273,9 @@ std::vector<HostCase> cases() {
        },
        [](const CaseDir& c, const Outcome& o) { expect_fallback(c, o); }},
       {"arguments_ignored",
-       [](const CaseDir& c, Launch& s) { s.args = {"--help", "-v", (c.dir / "elsewhere").string(), ""}; },
+       [](const CaseDir& c, Launch& s) {
+         s.args = {"--help", "-v", (c.dir / "elsewhere").string(), ""};
+       },
        [](const CaseDir& c, const Outcome& o) { expect_primary(c, o); }},
       {"opener_only_in_current_directory_or_relative_entries",
        [](const CaseDir& c, Launch& s) {
@@ -328,7 +329,7 @@ class HostLauncher : public ::testing::TestWithParam<HostCase> {
  protected:
   static void SetUpTestSuite() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    ::signal(SIGPIPE, SIG_IGN);
+    (void)::signal(SIGPIPE, SIG_IGN);
   }
 };
 
@@ -339,9 +340,8 @@ TEST_P(HostLauncher, Case) {
 
   Launch s;
   s.cwd = c.cwd();
-  s.env = {{"LocalAppData", c.data().string()}, {"XDG_DATA_HOME", c.xdg().string()},
-           {"HOME", c.home().string()},         {"TMPDIR", c.tmp().string()},
-           {"PATH", c.bin().string()},          {"VQL_RECORD", c.rec().string()}};
+  s.env = {{"LocalAppData", c.data().string()}, {"XDG_DATA_HOME", c.xdg().string()}, {"HOME", c.home().string()},
+           {"TMPDIR", c.tmp().string()},        {"PATH", c.bin().string()},          {"VQL_RECORD", c.rec().string()}};
   hc.arrange(c, s);
   if (::testing::Test::HasFatalFailure()) return;
   const std::set<fs::path> before = c.files();

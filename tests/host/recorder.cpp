@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     const int own = ::dirfd(d);
     while (dirent* e = ::readdir(d)) {
       if (e->d_name[0] == '.') continue;
-      const int fd = std::atoi(e->d_name);
-      if (fd == own) continue;
+      char* end = nullptr;
+      const long fd = std::strtol(e->d_name, &end, 10);
+      if (*end != '\0' || fd == own) continue;
       text += "fd " + std::to_string(fd) + " " + link_target(std::string("/proc/self/fd/") + e->d_name) + "\n";
     }
     ::closedir(d);

@@ -243,7 +243,7 @@ const ERRORS = [
   ['10^(400.0)', 'The result at position 3' + RANGE, 2],
   ['exp(1000)', 'The result at position 1' + RANGE, 0],
   ['exp(1000#)', 'The result at position 1' + RANGE, 0],
-  ['(' .repeat(2000) + '1' + ')'.repeat(2000), 'Too many nested brackets, signs or powers at position 201.', 200],
+  ['('.repeat(2000) + '1' + ')'.repeat(2000), 'Too many nested brackets, signs or powers at position 201.', 200],
   ['-'.repeat(2000) + '1', 'Too many nested brackets, signs or powers at position 201.', 200],
 ];
 

@@ -48,7 +48,6 @@ export function loadPieces(pieces, names, { random, globals = {}, source = '' } 
   const src = files.map(read).join('\n');
   const math = random ? Object.assign(Object.create(Math), { random }) : Math;
   const params = ['Math', ...Object.keys(globals)];
-  // eslint-disable-next-line no-new-func
   const fn = new Function(...params, `'use strict';\n${src}\n${source}\nreturn { ${names.join(', ')} };`);
   return fn(math, ...Object.values(globals));
 }

@@ -207,6 +207,7 @@ test('sciOf writes a value in scientific notation with n figures', () => {
     [6.022e23, 4, '6.022' + sup(23)],
     [0, 1, '0'], [0, 7, '0'], [-0, 3, '0'],
     // More figures than a double holds show the digits of its exact value.
+    // eslint-disable-next-line no-loss-of-precision -- more digits than a double holds, on purpose
     [1.2345678901234567890, 20, '1.2345678901234566904' + sup(0)],
     [0.1, 20, '1.0000000000000000555' + sup(-1)],
     // The value of the double just below a power of ten still reads as that power.

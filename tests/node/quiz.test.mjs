@@ -71,7 +71,7 @@ test('shuf and rnd with constant and edge sources', () => {
   }
   // Empty and one-element lists: an equal fresh copy, no draw at all.
   const src = source([]); // fails on any draw
-  const { shuf, rnd } = load(src);
+  const { shuf } = load(src);
   for (const list of [[], ['x']]) {
     const before = list.slice();
     const out = shuf(list);

@@ -150,10 +150,10 @@ inline std::vector<Record> read_records(const fs::path& folder) {
 }
 
 struct Outcome {
-  std::vector<int> exits;           // each launcher's exit status; -1: it did not end by itself
-  std::string output;               // what the launchers wrote to standard output and error
-  bool settled = false;             // every process they started had ended in time
-  std::vector<std::string> errors;  // what went wrong in the harness itself
+  std::vector<int> exits;            // each launcher's exit status; -1: it did not end by itself
+  std::string output;                // what the launchers wrote to standard output and error
+  bool settled = false;              // every process they started had ended in time
+  std::vector<std::string> errors;   // what went wrong in the harness itself
   std::vector<std::string> attribs;  // Windows file attributes reported after the run (hex)
   std::vector<Record> records;
   std::set<fs::path> new_files;  // files that appeared in the case's folder, recordings aside

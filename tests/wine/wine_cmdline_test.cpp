@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "vql/launcher.hpp"
-#include "wine_session.hpp"
 #include "windows_split.hpp"
+#include "wine_session.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ using vql::testing::split_windows_command_line;
 std::string utf8(const std::wstring& w) {
   std::string out;
   for (wchar_t wc : w) {
-    const auto c = static_cast<unsigned long>(wc);
+    const auto c = static_cast<char32_t>(wc);
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -96,6 +96,7 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
     }
     lines.push_back(utf8(vql::WindowsLauncher::command(args)));
     std::vector<std::string> narrow;
+    narrow.reserve(args.size());
     for (const std::wstring& a : args) narrow.push_back(utf8(a));
     quoted_from.push_back(narrow);
   }
@@ -103,11 +104,11 @@ TEST(WineCommandLine, SplitterAndQuotingAgreeWithCommandLineToArgvW) {
   std::string input;
   for (const std::string& l : lines) input += l + "\n";
   vql::harness::write_file(root / "lines.txt", input);
-  const int rc = vql::wine::run_wine(paths,
-                                     {vql::wine::windows_path(paths.win_dir / "cmdline_split.exe"),
-                                      vql::wine::windows_path(root / "lines.txt"),
-                                      vql::wine::windows_path(root / "split.txt")},
-                                     root / "wine.log");
+  const int rc =
+      vql::wine::run_wine(paths,
+                          {vql::wine::windows_path(paths.win_dir / "cmdline_split.exe"),
+                           vql::wine::windows_path(root / "lines.txt"), vql::wine::windows_path(root / "split.txt")},
+                          root / "wine.log");
   ASSERT_EQ(rc, 0) << "cmdline_split.exe failed; see " << (root / "wine.log");
 
   std::istringstream out(vql::harness::read_file(root / "split.txt"));

@@ -26,6 +26,10 @@ using vql::testing::windows_opener_line;
 using vql::wine::windows_path;
 
 const std::string kTail = "\\Vellquin\\ConstantsUnitsSigFigs\\" + kPageFile;
+// "Données Zoë 数据" in UTF-8.
+const std::string kUnicodeFolder =
+    "Donn\xc3\xa9"
+    "es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae";
 
 vql::wine::Paths& paths() {
   static vql::wine::Paths p;
@@ -53,6 +57,8 @@ struct Setup {
 using WineCase = Case<Setup>;
 
 // Drive letters that cases map to folders of their own (prefix/dosdevices).
+// Set by the cases as they are arranged, read when the session starts.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::map<char, fs::path> g_drives;
 
 void map_drive(char letter, const fs::path& target) {
@@ -109,8 +115,7 @@ WineCase data_on_drive(const std::string& name, char letter, const std::string& 
 
 std::vector<WineCase> cases() {
   return {
-      {"plain",
-       [](const CaseDir&, Setup& s) { s.probe = true; },
+      {"plain", [](const CaseDir&, Setup& s) { s.probe = true; },
        [](const CaseDir& c, const Outcome& o) {
          expect_primary(c, o);
          if (!o.records.empty()) {
@@ -145,11 +150,11 @@ std::vector<WineCase> cases() {
        }},
       {"unicode",
        [](const CaseDir& c, Setup& s) {
-         fs::create_directories(c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae");
-         s.set("LocalAppData", windows_path(c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae"));
+         fs::create_directories(c.dir / kUnicodeFolder);
+         s.set("LocalAppData", windows_path(c.dir / kUnicodeFolder));
        },
        [](const CaseDir& c, const Outcome& o) {
-         const fs::path base = c.dir / "Donn\xc3\xa9""es Zo\xc3\xab \xe6\x95\xb0\xe6\x8d\xae";
+         const fs::path base = c.dir / kUnicodeFolder;
          expect_below(c, o, base, windows_path(base));
        }},
       {"unset", [](const CaseDir&, Setup& s) { s.unset("LocalAppData"); }, expect_in_temp},
@@ -193,8 +198,7 @@ std::vector<WineCase> cases() {
        [](const CaseDir&, Setup& s) { s.args = R"(--help /? "x y" \\server\q "" -- LocalAppData=C:\x)"; },
        expect_primary},
       {"other_rundll32_in_current_directory",
-       [](const CaseDir& c, Setup&) { fs::copy_file(c.opener(), c.cwd() / "rundll32.exe"); },
-       expect_primary_unopened},
+       [](const CaseDir& c, Setup&) { fs::copy_file(c.opener(), c.cwd() / "rundll32.exe"); }, expect_primary_unopened},
       {"other_rundll32_in_current_directory_ignored",
        [](const CaseDir& c, Setup& s) {
          fs::copy_file(c.opener(), c.cwd() / "rundll32.exe");
@@ -202,8 +206,7 @@ std::vector<WineCase> cases() {
        },
        expect_primary},
       {"same_rundll32_in_current_directory",
-       [](const CaseDir& c, Setup&) { fs::create_hard_link(c.opener(), c.cwd() / "rundll32.exe"); },
-       expect_primary},
+       [](const CaseDir& c, Setup&) { fs::create_hard_link(c.opener(), c.cwd() / "rundll32.exe"); }, expect_primary},
       {"no_rundll32",
        [](const CaseDir& c, Setup& s) {
          fs::create_directories(c.dir / "empty");
@@ -231,11 +234,8 @@ std::vector<WineCase> cases() {
          expect_opened(o, windows_path(c.data()) + kTail, c.dir / "odd;dir" / "rundll32.exe");
        }},
       {"pathext_upper_case", [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.EXE"); }, expect_primary},
-      {"pathext_without_exe",
-       [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.CMD"); },
-       expect_primary_unopened},
-      {"two_at_once",
-       [](const CaseDir&, Setup& s) { s.copies = 2; },
+      {"pathext_without_exe", [](const CaseDir&, Setup& s) { s.set("PATHEXT", ".BAT;.CMD"); }, expect_primary_unopened},
+      {"two_at_once", [](const CaseDir&, Setup& s) { s.copies = 2; },
        [](const CaseDir& c, const Outcome& o) {
          EXPECT_EQ(o.exits.size(), 2u);
          expect_page_written(o, c.primary());
@@ -244,8 +244,7 @@ std::vector<WineCase> cases() {
            EXPECT_EQ(r.at("cmdline"), windows_opener_line(windows_path(c.data()) + kTail));
          }
        }},
-      {"relative_local_app_data",
-       [](const CaseDir&, Setup& s) { s.set("LocalAppData", "rel\\data"); },
+      {"relative_local_app_data", [](const CaseDir&, Setup& s) { s.set("LocalAppData", "rel\\data"); },
        [](const CaseDir& c, const Outcome& o) {
          // Treated as not available: the temporary folder's subfolders, nothing below the current directory.
          expect_in_temp(c, o);
@@ -260,8 +259,7 @@ std::vector<WineCase> cases() {
          EXPECT_FALSE(fs::exists(c.data() / "x"));
          EXPECT_FALSE(fs::exists(c.data() / "y"));
        }},
-      {"unwritable_local_app_data",
-       [](const CaseDir&, Setup& s) { s.set("LocalAppData", "Z:\\proc\\1"); },
+      {"unwritable_local_app_data", [](const CaseDir&, Setup& s) { s.set("LocalAppData", "Z:\\proc\\1"); },
        [](const CaseDir& c, const Outcome& o) {
          EXPECT_FALSE(fs::exists("/proc/1/Vellquin"));
          expect_fallback(c, o);

@@ -13,8 +13,6 @@
 
 #include "launcher_harness.hpp"
 
-extern char** environ;
-
 namespace vql::wine {
 
 namespace fs = std::filesystem;
@@ -53,12 +51,14 @@ inline int run_wine(const Paths& paths, const std::vector<std::string>& args, co
   env_text.push_back("WINEDEBUG=-all");
   env_text.push_back("WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d");
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& v : env_text) envp.push_back(v.data());
   envp.push_back(nullptr);
 
   std::vector<std::string> argv_text = {paths.wine.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 

@@ -46,14 +46,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   startup.cb = sizeof(startup);
   GetStartupInfoW(&startup);
   text += "startup " + hex(startup.dwFlags) + " " + std::to_string(startup.wShowWindow) + "\n";
-  text += "std " + std_type(STD_INPUT_HANDLE) + " " + std_type(STD_OUTPUT_HANDLE) + " " +
-          std_type(STD_ERROR_HANDLE) + "\n";
+  text +=
+      "std " + std_type(STD_INPUT_HANDLE) + " " + std_type(STD_OUTPUT_HANDLE) + " " + std_type(STD_ERROR_HANDLE) + "\n";
 
   std::string probe = "none";
   const std::wstring probe_value = env(L"VQL_PROBE_HANDLE");
   if (!probe_value.empty()) {
     const auto value = static_cast<std::uintptr_t>(std::wcstoull(probe_value.c_str(), nullptr, 10));
-    HANDLE h = reinterpret_cast<HANDLE>(value);
+    // The handle's value is handed over as a number.
+    HANDLE h = reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
     wchar_t path[32768];
     DWORD flags = 0;
     if (GetHandleInformation(h, &flags)) {

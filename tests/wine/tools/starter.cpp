@@ -39,6 +39,8 @@ struct Case {
   HANDLE probe = nullptr;
 };
 
+// The report, gathered by every step and written at the end.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::string out;
 
 void report(const Case& c, const std::string& kind, const std::string& value) {
@@ -60,8 +62,8 @@ void run(const Case& c, const std::wstring& exe, int copies, const std::wstring&
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE capture = CreateFileW(capture_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
-                           nullptr);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (capture == INVALID_HANDLE_VALUE || nul == INVALID_HANDLE_VALUE || job == nullptr) {
     report(c, "error", "cannot prepare the run");
@@ -79,9 +81,8 @@ void run(const Case& c, const std::wstring& exe, int copies, const std::wstring&
     startup.hStdError = capture;
     std::wstring line = L"\"" + exe + L"\"" + (c.args.empty() ? L"" : L" " + c.args);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, block.data(),
-                        c.cwd.empty() ? nullptr : c.cwd.c_str(), &startup, &process)) {
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                        block.data(), c.cwd.empty() ? nullptr : c.cwd.c_str(), &startup, &process)) {
       report(c, "error", "CreateProcessW failed " + std::to_string(GetLastError()));
       continue;
     }
@@ -162,7 +163,8 @@ int wmain(int argc, wchar_t** argv) {
     } else if (command == "hide" || command == "readonly") {
       const DWORD a = GetFileAttributesW(rest.c_str());
       const DWORD add = command == "hide" ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_READONLY;
-      if (a == INVALID_FILE_ATTRIBUTES || !SetFileAttributesW(rest.c_str(), (a & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | add)) {
+      if (a == INVALID_FILE_ATTRIBUTES ||
+          !SetFileAttributesW(rest.c_str(), (a & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | add)) {
         report(c, "error", "cannot set attributes");
       }
     } else if (command == "attrib") {
