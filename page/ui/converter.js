@@ -2,8 +2,9 @@
 // Reference tables and unit converter.
 //
 // The constants and conversion tables are filled once at load from the data
-// script's CONST and CONV; their fields are the page's own markup and go in as
-// they stand, so the sub and sup elements in them take effect.
+// script's CONST (with the uncertainties of UNC) and CONV; their fields are the
+// page's own markup and go in as they stand, so the sub and sup elements in them
+// take effect.
 //
 // The converter turns a typed value in one unit into another unit of the same
 // quantity: through one factor per unit (its size in the quantity's base unit), or,
@@ -11,10 +12,11 @@
 // the number read reaches the output, never the typed text.
 
 function initTables() {
-  let rows = '<tr><th>Constant</th><th>Symbol</th><th>Value</th><th>Units</th><th>Notes</th></tr>';
+  let rows = '<tr><th>Constant</th><th>Symbol</th><th>Value</th><th>Std. uncertainty</th><th>Units</th><th>Notes</th></tr>';
   CONST.forEach(function (c) {
     const badge = c[4] ? ' <span class="pill2" title="exact by definition (SI 2019)">exact</span>' : '';
     rows += '<tr><td>' + c[0] + badge + '</td><td>' + c[1] + '</td><td class="mono">' + c[2]
+      + '</td><td class="mono">' + (c[4] ? '(exact)' : UNC[c[0]])
       + '</td><td>' + c[3] + '</td><td class="small">' + c[5] + '</td></tr>';
   });
   $('#cT').innerHTML = rows;

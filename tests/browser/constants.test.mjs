@@ -42,6 +42,7 @@ test('reference tables at load', async () => {
       })),
       valueFonts: rows.slice(1).map((r) => getComputedStyle(r.cells[2]).fontFamily),
       stored: CONST,
+      unc: UNC,
       subNA: (() => {
         const sub = rows[1].cells[1].querySelector('sub');
         return [rows[1].cells[1].textContent, sub && sub.textContent, sub && getComputedStyle(sub).verticalAlign];
@@ -77,24 +78,25 @@ test('reference tables at load', async () => {
   assert.ok(seen.cTInMarkup, 'the captured source holds cT empty');
 
   assert.equal(seen.rowCount, 19);
-  assert.deepEqual(seen.header, ['TH:Constant', 'TH:Symbol', 'TH:Value', 'TH:Units', 'TH:Notes']);
+  assert.deepEqual(seen.header, ['TH:Constant', 'TH:Symbol', 'TH:Value', 'TH:Std. uncertainty', 'TH:Units', 'TH:Notes']);
   assert.deepEqual(seen.body.map((r) => r.name.trimEnd()), NAMES);
 
   const badge = ' <span class="pill2" title="exact by definition (SI 2019)">exact</span>';
   const badged = [];
   seen.body.forEach((r, i) => {
     const c = seen.stored[i];
-    // five data cells, the value in monospace, the notes cell present even when empty
-    assert.deepEqual(r.tags, ['TD', 'TD', 'TD.mono', 'TD', 'TD.small'], c[0]);
-    // every field as stored, its markup taking effect
+    // six data cells, the value and its uncertainty in monospace, the notes cell
+    // present even when empty
+    assert.deepEqual(r.tags, ['TD', 'TD', 'TD.mono', 'TD.mono', 'TD', 'TD.small'], c[0]);
+    // every field as stored, its markup taking effect; the uncertainty after the value
     assert.equal(r.nameHTML, c[0] + (c[4] ? badge : ''), c[0]);
-    assert.deepEqual(r.html, [c[1], c[2], c[3], c[5]], c[0]);
+    assert.deepEqual(r.html, [c[1], c[2], c[4] ? '(exact)' : seen.unc[c[0]], c[3], c[5]], c[0]);
     if (r.badges.length) badged.push(i + 1);
     for (const b of r.badges) assert.deepEqual(b, ['SPAN', 'exact by definition (SI 2019)', 'exact']);
   });
   assert.deepEqual(badged, [1, 2, 3, 4, 5, 6, 7, 16]);
   for (const font of seen.valueFonts) assert.match(font, /monospace/);
-  const emptyNotes = seen.body.map((r, i) => (r.html[3] === '' ? i + 1 : 0)).filter(Boolean);
+  const emptyNotes = seen.body.map((r, i) => (r.html[4] === '' ? i + 1 : 0)).filter(Boolean);
   assert.deepEqual(emptyNotes, [4, 6, 8, 14]);
 
   assert.deepEqual(seen.subNA, ['NA', 'A', 'sub']);
@@ -126,3 +128,32 @@ test('reference tables at load', async () => {
     + 'V = J/C; molarity M = mol/L. For prefixes (kilo, milli, nano\u2026) see the Metric Prefixes topic.');
   await pg.close();
 });
+
+test('the standard uncertainty column: seven measured values, eight exact, three conventional', async () => {
+  const pg = await session.open();
+  const seen = await pg.page.evaluate(() => Array.from(document.getElementById('cT').rows).slice(1).map((r) => ({
+    text: r.cells[3].textContent,
+    font: getComputedStyle(r.cells[3]).fontFamily,
+    sup: Array.from(r.cells[3].querySelectorAll('sup')).map((s) => getComputedStyle(s).verticalAlign),
+  })));
+  const EXACT = '(exact)';
+  const NONE = '\u2014';
+  const u = (digits, e) => `${digits} \u00d7 10${e}`;
+  assert.deepEqual(seen.map((r) => r.text), [
+    EXACT, EXACT, EXACT, EXACT, EXACT, EXACT, EXACT,
+    u('0.000 000 0028', '\u221231'), // electron mass, as its value 9.109 383 7015 × 10⁻³¹
+    u('0.000 000 000 51', '\u221227'),
+    u('0.000 000 000 95', '\u221227'),
+    u('0.000 000 000 50', '\u221227'),
+    u('0.000 000 000 80', '\u221211'),
+    u('0.000 000 000 0021', '7'), // Rydberg constant, as 1.097 373 156 8160 × 10⁷
+    u('0.000 000 0013', '\u221212'),
+    NONE, EXACT, NONE, NONE,
+  ]);
+  for (const r of seen) {
+    assert.match(r.font, /monospace/);
+    for (const v of r.sup) assert.equal(v, 'super');
+  }
+  await pg.close();
+});
+
