@@ -34,7 +34,19 @@ function initConv() {
   $('#uc').selectedIndex = 0;
   $('#uc').addEventListener('change', fillU);
   ['#uv', '#uf', '#ut'].forEach(function (sel) { $(sel).addEventListener('input', conv); });
+  $('#mpLink').addEventListener('click', convShowPrefixes);
   fillU();
+}
+
+// The note's link to the metric prefixes: scrolls their heading to just below the
+// sticky header and moves the focus to the table. The link's own navigation is
+// stopped, so the address keeps its fragment and no pane opens or closes.
+function convShowPrefixes(e) {
+  e.preventDefault();
+  const table = $('#mpT');
+  const top = table.previousElementSibling.getBoundingClientRect().top;
+  window.scrollTo(window.scrollX, window.scrollY + top - $('header').offsetHeight);
+  table.focus({ preventScroll: true });
 }
 
 // The unit map of quantity q, or null when q names none of the quantities.

@@ -103,8 +103,8 @@ test('reference tables at load', async () => {
   assert.deepEqual(seen.supBoltzmann, ['\u221223', 'super']);
 
   // the reference content follows the converter's output in the same box
-  assert.deepEqual(seen.unitsKids, ['H2', 'DIV', 'DIV#uOut', 'H3', 'TABLE#vT', 'H3', 'TABLE', 'P']);
-  assert.deepEqual(seen.h3, ['Key conversion factors', 'SI base units']);
+  assert.deepEqual(seen.unitsKids, ['H2', 'DIV', 'DIV#uOut', 'H3', 'TABLE#vT', 'H3', 'TABLE', 'H3', 'TABLE#mpT', 'P']);
+  assert.deepEqual(seen.h3, ['Key conversion factors', 'SI base units', 'Metric prefixes']);
   assert.equal(seen.vT.className, 'kvt');
   assert.equal(seen.vT.rows, 15);
   assert.equal(seen.vT.th, 0);
@@ -157,3 +157,89 @@ test('the standard uncertainty column: seven measured values, eight exact, three
   await pg.close();
 });
 
+const PREFIXES = [
+  ['quecto', 'q', -30], ['ronto', 'r', -27], ['yocto', 'y', -24], ['zepto', 'z', -21], ['atto', 'a', -18],
+  ['femto', 'f', -15], ['pico', 'p', -12], ['nano', 'n', -9], ['micro', '\u00b5', -6], ['milli', 'm', -3],
+  ['centi', 'c', -2], ['deci', 'd', -1], ['deca', 'da', 1], ['hecto', 'h', 2], ['kilo', 'k', 3],
+  ['mega', 'M', 6], ['giga', 'G', 9], ['tera', 'T', 12], ['peta', 'P', 15], ['exa', 'E', 18],
+  ['zetta', 'Z', 21], ['yotta', 'Y', 24], ['ronna', 'R', 27], ['quetta', 'Q', 30],
+];
+const COMMON = ['kilo', 'centi', 'milli', 'micro', 'nano', 'pico', 'mega', 'giga'];
+
+test('metric prefixes: all 24, in order, with symbol and power of ten, the common ones in bold', async () => {
+  const pg = await session.open();
+  const seen = await pg.page.evaluate(() => {
+    const t = document.getElementById('mpT');
+    return {
+      heading: t.previousElementSibling.outerHTML,
+      className: t.className,
+      rows: Array.from(t.rows).map((r) => Array.from(r.cells).map((c) => c.tagName + ':' + c.innerHTML)),
+      weights: Array.from(t.rows).slice(1).map((r) => Array.from(r.cells).map((c) => Number(getComputedStyle(c).fontWeight))),
+    };
+  });
+  assert.equal(seen.heading, '<h3>Metric prefixes</h3>');
+  assert.equal(seen.className, 'kvt');
+  assert.deepEqual(seen.rows, [['TH:Prefix', 'TH:Symbol', 'TH:Power of ten'],
+    ...PREFIXES.map(([name, sym, e]) => [`TD:${name}`, `TD:${sym}`, `TD:10<sup>${String(e).replace('-', '\u2212')}</sup>`])]);
+  PREFIXES.forEach(([name], i) => {
+    const bold = COMMON.includes(name);
+    for (const w of seen.weights[i]) assert.ok(bold ? w >= 700 : w < 600, `${name}: weight ${w}`);
+  });
+  await pg.close();
+});
+
+test('the note links its words "Metric Prefixes topic" to the table: scrolls and focuses it, nothing else', async () => {
+  for (const [hash, width] of [['#units', 1280], ['', 1280], ['#units', 400]]) {
+    const pg = await session.open({ hash, width, height: 600 });
+    const { page } = pg;
+    // Without a fragment the Units pane is opened by the hook, which writes none.
+    if (!hash) await page.evaluate(() => window.CU.open('units'));
+    const note = await page.evaluate(() => {
+      const p = document.querySelector('#pane-units > .sec > p:last-child');
+      return { html: p.innerHTML, text: p.textContent };
+    });
+    assert.equal(note.html, 'Derived units used in chemistry: J = kg\u00b7m\u00b2/s\u00b2, Pa = N/m\u00b2, C = A\u00b7s, '
+      + 'V = J/C; molarity M = mol/L. For prefixes (kilo, milli, nano\u2026) see the '
+      + '<a id="mpLink" href="#mpT">Metric Prefixes topic</a>.');
+    const before = await page.evaluate(() => {
+      window.__hashchanges = 0;
+      window.addEventListener('hashchange', () => { window.__hashchanges += 1; });
+      window.scrollTo(0, 0);
+      return { href: location.href, length: history.length };
+    });
+    await page.click('#mpLink');
+    await page.evaluate(() => new Promise((r) => { setTimeout(r, 50); }));
+    const after = await page.evaluate(() => {
+      const t = document.getElementById('mpT');
+      const head = document.querySelector('header').getBoundingClientRect().bottom;
+      return {
+        href: location.href,
+        hash: location.hash,
+        length: history.length,
+        hashchanges: window.__hashchanges,
+        focused: document.activeElement === t,
+        scrolled: window.scrollY,
+        // the heading shows just below the sticky header
+        headingTop: t.previousElementSibling.getBoundingClientRect().top - head,
+        open: Array.from(document.querySelectorAll('.pane')).filter((p) => !p.hidden).map((p) => p.id),
+        tab: Array.from(document.querySelectorAll('.tab.on')).map((b) => b.dataset.tab),
+      };
+    });
+    const what = `${hash || 'no fragment'} at ${width}px`;
+    assert.equal(after.href, before.href, what);
+    assert.equal(after.hash, hash, what);
+    assert.equal(after.length, before.length, what);
+    assert.equal(after.hashchanges, 0, what);
+    assert.ok(after.focused, `${what}: the table has the focus`);
+    assert.ok(after.scrolled > 0, `${what}: scrolled`);
+    assert.ok(Math.abs(after.headingTop) < 2, `${what}: the heading ${after.headingTop}px from the header`);
+    assert.deepEqual(after.open, ['pane-units'], what);
+    assert.deepEqual(after.tab, ['units'], what);
+    // the keyboard follows the link the same way
+    await page.evaluate(() => { window.scrollTo(0, 0); document.getElementById('mpLink').focus(); });
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'mpT', what);
+    assert.equal(await page.evaluate(() => location.href), before.href, what);
+    await pg.close();
+  }
+});

@@ -1,10 +1,11 @@
 // A seeded storm of user events over the whole page: typing into every text field
 // (expressions, readable and broken, into the expression field), calls of CU.expr,
-// the operator and unit lists, the rounding count, tab clicks, fragment changes
-// (hostile ones included) and quiz clicks. After every event the page must show no
-// injected element, no script run from typed text, and no output holding "NaN",
-// "Infinity" or "undefined", and no content-security-policy violation; the harness
-// also fails the run on any console or page error and on any violation from load on.
+// the link to the metric prefixes, the operator and unit lists, the rounding count,
+// tab clicks, fragment changes (hostile ones included) and quiz clicks. After every
+// event the page must show no injected element, no script run from typed text, and
+// no output holding "NaN", "Infinity" or "undefined", and no content-security-policy
+// violation; the harness also fails the run on any console or page error and on any
+// violation from load on.
 //
 // VQL_FUZZ_SEED and VQL_FUZZ_EVENTS repeat or lengthen a run.
 import { test } from 'node:test';
@@ -105,7 +106,7 @@ async function storm({ seed, count, first }) {
   function check() {
     if (window.__fuzzHit) return `script from typed text ran (${window.__fuzzHit})`;
     if (fz.violation) return `policy violation: ${fz.violation}`;
-    const foreign = qa('img, svg, iframe, object, embed, a, form, input:not([id]), link, style + style');
+    const foreign = qa('img, svg, iframe, object, embed, a:not(#mpLink), form, input:not([id]), link, style + style');
     if (foreign.length) return `injected element <${foreign[0].tagName.toLowerCase()}>`;
     if (qa('script').length !== scriptCount) return 'a script element was added';
     for (const el of qa('main *')) {
@@ -149,6 +150,13 @@ async function storm({ seed, count, first }) {
         break;
       }
       case 10: { const b = pick(qa('.ex button')); b.click(); what = `example ${b.dataset.n}`; break; }
+      case 11: {
+        const before = location.href;
+        q('#mpLink').click();
+        what = 'prefixes link';
+        if (location.href !== before) return { ok: false, problem: `the prefixes link changed the address to ${location.href}`, last: fz.log.concat(what) };
+        break;
+      }
       case 12: { const t = rand() < 0.8 ? randomExpr() : randomText(); setText('xIn', t); what = `type xIn ${JSON.stringify(t.slice(0, 80))}`; break; }
       case 13: {
         const t = rand() < 0.8 ? randomExpr() : pick([randomText(), undefined, 42]);
