@@ -22,7 +22,7 @@ test('reference tables at load', async () => {
     const sec = document.querySelector('#pane-const > .sec');
     const wrap = cT.parentElement;
     const units = document.querySelector('#pane-units > .sec');
-    const tables = Array.from(units.querySelectorAll('table'));
+    const tables = Array.from(units.querySelectorAll(':scope > table'));
     const vT = document.getElementById('vT');
     return {
       constKids: Array.from(sec.children).map((e) => e.tagName + (e.className ? '.' + e.className : '')),
