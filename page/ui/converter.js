@@ -117,14 +117,23 @@ const CONV_EXACT = {
 // The atomic mass unit is the atomic mass constant, 1.660 539 066 60 × 10^-27 kg.
 const CONV_MEASURED = { u: 12 };
 
+// Exact sizes worked out so far, by unit and double factor.
+const CONV_SIZES = new Map();
+
 function convDec(s) {
   return decOf(parseNum(s));
 }
 
 // The exact size of unit u in the base unit of its quantity.
 function convSize(units, u) {
-  if (!Object.prototype.hasOwnProperty.call(CONV_EXACT, u)) return convDec(String(units[u]));
-  return decDiv(convDec(CONV_EXACT[u][0]), convDec(CONV_EXACT[u][1]));
+  const key = u + ' ' + units[u];
+  let x = CONV_SIZES.get(key);
+  if (!x) {
+    const r = Object.prototype.hasOwnProperty.call(CONV_EXACT, u) ? CONV_EXACT[u] : [String(units[u]), '1'];
+    x = decDiv(convDec(r[0]), convDec(r[1]));
+    CONV_SIZES.set(key, x);
+  }
+  return x;
 }
 
 // Exact temperature x in unit f to the kelvin, and the kelvin k to unit t: the
