@@ -1,7 +1,7 @@
 // Cost of one keystroke's recompute in the counter, the rounding tool, the
-// calculator and the expression calculator, measured inside the page in headless
-// Chromium: the time around dispatching one `input` event on the field, over 1,000
-// events per tool.
+// calculator, the expression calculator and the converter, measured inside the
+// page in headless Chromium: the time around dispatching one `input` event on the
+// field, over 1,000 events per tool.
 //
 // Run on demand: VQL_PAGE=/path/to/page.html node bench/tools.mjs
 // Prints the median and the 95th percentile of the single events; the browser
@@ -19,6 +19,10 @@ const TARGET_MS = 0.3;
 // Texts a user types, cycled through so that every event recomputes something new.
 const NUMBERS = ['0.004050', '1200', '1200.', '1.20e3', '20.05', '0.000340', '100.0', '6.022e23',
   '2.0 \u00d7 10\u207b\u00b3', '\u22124.50', '1,234,567', '9.995', '0.0045672', '12.11', 'abc', '1.2e'];
+
+// Values typed into the converter: the forms its reader takes, and some it refuses.
+const CONV_TEXTS = ['1', '2.5', '1,500', '1.50e3', '3 \u00d7 10^8', '\u221240', '0.0005', '999999.99996',
+  '6.02214076e23', '12.3456789012345', 'abc', '1500.'];
 
 // Expressions of six operations (functions included), and of about 500 characters:
 // each a chunk repeated, some 60 to 80 steps.
@@ -41,6 +45,8 @@ const TOOLS = [
   { name: 'rounding tool (rIn)', tab: 'sf', field: '#rIn', others: [['#rN', '12']] },
   { name: 'calculator + (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '+']] },
   { name: 'calculator \u00d7 (aIn)', tab: 'calc', field: '#aIn', others: [['#bIn', '18.0'], ['#op', '\u00d7']] },
+  { name: 'converter, length (uv)', tab: 'units', field: '#uv', others: [], texts: CONV_TEXTS },
+  { name: 'converter, mass to u (uv)', tab: 'units', field: '#uv', others: [['#uc', 'mass'], ['#ut', 'u']], texts: CONV_TEXTS },
   { name: 'expression, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: EXPR6 },
   { name: `expression, ${Math.min(...EXPR500.map((t) => t.length))}-${Math.max(...EXPR500.map((t) => t.length))} characters (xIn)`,
     tab: 'calc', field: '#xIn', others: [], texts: EXPR500, target: 1 },
@@ -66,7 +72,7 @@ try {
   for (const tool of TOOLS) {
     await page.click(`.tab[data-tab="${tool.tab}"]`);
     for (const [sel, v] of tool.others) {
-      if (sel === '#op') await page.selectOption(sel, v);
+      if (sel.startsWith('#u') || sel === '#op') await page.selectOption(sel, v);
       else await page.fill(sel, v);
     }
     const r = await keystrokes(page, tool.field, tool.texts || NUMBERS, EVENTS);

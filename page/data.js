@@ -23,6 +23,22 @@ const CONST = [
   ['Specific heat of liquid water', 'c', '4.184', 'J g⁻¹ °C⁻¹', false, 'conventional value (1 cal = 4.184 J exactly); measured 4.18 at 25 °C'],
 ];
 
+// Standard uncertainties of the constants not exact by definition, by name, in the
+// units and notation of the value; "—" where the value is conventional or derived.
+// The exact constants have none.
+const UNC = {
+  'Electron mass': '0.000 000 0028 × 10<sup>−31</sup>',
+  'Proton mass': '0.000 000 000 51 × 10<sup>−27</sup>',
+  'Neutron mass': '0.000 000 000 95 × 10<sup>−27</sup>',
+  'Atomic mass constant (dalton)': '0.000 000 000 50 × 10<sup>−27</sup>',
+  'Bohr radius': '0.000 000 000 80 × 10<sup>−11</sup>',
+  'Rydberg constant': '0.000 000 000 0021 × 10<sup>7</sup>',
+  'Vacuum permittivity': '0.000 000 0013 × 10<sup>−12</sup>',
+  'Ion product of water (25 °C)': '—',
+  'Molar volume of ideal gas, 0 °C and 1 atm (STP)': '—',
+  'Specific heat of liquid water': '—',
+};
+
 // Key conversion factors: [label, the text that follows it].
 const CONV = [
   ['1 atm', '= 101 325 Pa = 101.325 kPa = 760 torr = 1.01325 bar (all exact) ≈ 760 mmHg'],

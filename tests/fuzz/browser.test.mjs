@@ -1,10 +1,12 @@
 // A seeded storm of user events over the whole page: typing into every text field
-// (expressions, readable and broken, into the expression field), calls of CU.expr,
-// the operator and unit lists, the rounding count, tab clicks, fragment changes
-// (hostile ones included) and quiz clicks. After every event the page must show no
-// injected element, no script run from typed text, and no output holding "NaN",
-// "Infinity" or "undefined", and no content-security-policy violation; the harness
-// also fails the run on any console or page error and on any violation from load on.
+// (expressions, readable and broken, into the expression field; the number forms
+// the converter reads, and some it refuses, into its value), calls of CU.expr, the
+// link to the metric prefixes, the operator and unit lists, the rounding count, tab
+// clicks, fragment changes (hostile ones included) and quiz clicks. After every
+// event the page must show no injected element, no script run from typed text, and
+// no output holding "NaN", "Infinity" or "undefined", and no content-security-policy
+// violation; the harness also fails the run on any console or page error and on any
+// violation from load on.
 //
 // VQL_FUZZ_SEED and VQL_FUZZ_EVENTS repeat or lengthen a run.
 import { test } from 'node:test';
@@ -87,6 +89,10 @@ async function storm({ seed, count, first }) {
     '#nothing', '#', '#%73ci', '#%E0%A4%A', '#units%20select', '#[', '#%', '#"]', '#<img src=x onerror=window.__fuzzHit=5>',
     '#constructor', '#__proto__', '#quiz%00', '#%F0%9F%98%80'];
   const RN = ['', '0', '1', '2', '3', '7', '12', '13', '-1', '2.5', '1e1', '99', '1e400'];
+  // Forms the converter reads, and some it refuses.
+  const CONV_FORMS = ['1,500', '1 500', '3 × 10^8', '3x10^8', '3e8', '−40', '2.50', '1500', '1500.',
+    '1..2', 'abc', '<b>1</b>', '1.23456789012345e-20', '-459.67', '−273.15', '1.66053906660', '0.000',
+    '-1e-999999', '1e-99999999999999999', '1e99999'];
 
   function setText(id, text) {
     const el = q('#' + id);
@@ -105,7 +111,7 @@ async function storm({ seed, count, first }) {
   function check() {
     if (window.__fuzzHit) return `script from typed text ran (${window.__fuzzHit})`;
     if (fz.violation) return `policy violation: ${fz.violation}`;
-    const foreign = qa('img, svg, iframe, object, embed, a, form, input:not([id]), link, style + style');
+    const foreign = qa('img, svg, iframe, object, embed, a:not(#mpLink), form, input:not([id]), link, style + style');
     if (foreign.length) return `injected element <${foreign[0].tagName.toLowerCase()}>`;
     if (qa('script').length !== scriptCount) return 'a script element was added';
     for (const el of qa('main *')) {
@@ -152,6 +158,19 @@ async function storm({ seed, count, first }) {
         break;
       }
       case 10: { const b = pick(qa('.ex button')); b.click(); what = `example ${b.dataset.n}`; break; }
+      case 11: {
+        if (rand() < 0.8) {
+          const t = rand() < 0.6 ? pick(CONV_FORMS) : pick(CONV_FORMS) + pick(['', '0', '5', 'e', ',']) + pick(NUMBERS);
+          setText('uv', t);
+          what = `type uv ${JSON.stringify(t.slice(0, 80))}`;
+        } else {
+          const before = location.href;
+          q('#mpLink').click();
+          what = 'prefixes link';
+          if (location.href !== before) return { ok: false, problem: `the prefixes link changed the address to ${location.href}`, last: fz.log.concat(what) };
+        }
+        break;
+      }
       case 12: { const t = rand() < 0.8 ? randomExpr() : randomText(); setText('xIn', t); what = `type xIn ${JSON.stringify(t.slice(0, 80))}`; break; }
       case 13: {
         const t = rand() < 0.8 ? randomExpr() : pick([randomText(), undefined, 42]);

@@ -11,8 +11,8 @@ import assert from 'node:assert/strict';
 import { loadPieces } from './load.mjs';
 import { sci, sup } from './texts.mjs';
 
-const { fmt, tconv, CONST, CONV, UNITS } = loadPieces(
-  ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS']);
+const { fmt, tconv, CONST, CONV, UNITS, UNC } = loadPieces(
+  ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS', 'UNC']);
 
 // The neighbouring doubles of a positive finite x.
 function nextDown(x) {
@@ -109,6 +109,7 @@ function dataTexts() {
   const texts = [];
   CONST.forEach((c, i) => [0, 1, 2, 3, 5].forEach((f) => texts.push([`CONST[${i}][${f}]`, c[f], f === 1])));
   CONV.forEach((c, i) => c.forEach((t, f) => texts.push([`CONV[${i}][${f}]`, t, false])));
+  for (const [name, t] of Object.entries(UNC)) texts.push([`UNC[${name}]`, name, false], [`UNC[${name}]`, t, false]);
   for (const [q, { base, u }] of Object.entries(UNITS)) {
     texts.push([`UNITS.${q}`, q, false], [`UNITS.${q}.base`, base, false]);
     for (const k of Object.keys(u)) texts.push([`UNITS.${q}.u`, k, false]);
@@ -241,6 +242,28 @@ test('CONST: values and notes agree with the physics that relates them', () => {
       assert.ok(Math.abs(x - want[i]) <= unit * 0.5000001, `${name}: ${x} in "${text}" stands for ${want[i]}`);
     });
   }
+});
+
+test('UNC: for each constant not exact, its uncertainty written like its value, or a dash', () => {
+  // (tests/data/codata_check.py compares the digits with CODATA.)
+  assert.deepEqual(Object.keys(UNC), CONST.filter((c) => !c[4]).map((c) => c[0]));
+  const dashed = [];
+  for (const [name, u] of Object.entries(UNC)) {
+    if (u === '\u2014') {
+      dashed.push(name);
+      continue;
+    }
+    // "0.000 000 0028 × 10<sup>−31</sup>" beside "9.109 383 7015 × 10<sup>−31</sup>": the
+    // same digit groups after the point and the same power of ten.
+    const [value, power] = constant(name)[2].split(' \u00d7');
+    const [zero, frac] = u.split(' \u00d7')[0].split('.');
+    assert.equal(zero, '0', name);
+    assert.equal(frac.replace(/\d/g, '9'), value.split('.')[1].replace(/\d/g, '9'), name);
+    assert.equal(u.slice(u.indexOf(' \u00d7')), ` \u00d7${power}`, name);
+    assert.ok(shown(u) > 0 && shown(u) < shown(constant(name)[2]) * 1e-8, `${name}: ${u}`);
+  }
+  assert.deepEqual(dashed, ['Ion product of water (25 \u00b0C)', 'Molar volume of ideal gas, 0 \u00b0C and 1 atm (STP)',
+    'Specific heat of liquid water']);
 });
 
 test('CONV: label and text pairs, every text starting "= "', () => {
