@@ -110,10 +110,72 @@ function shellMenu(open) {
   btn.setAttribute('aria-expanded', String(open));
 }
 
+// Superscript characters and the plain characters they stand for.
+const SHELL_SUP = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079\u207b\u207a\u207f';
+const SHELL_PLAIN = '0123456789-+n';
+
+// A copied selection keeps its powers and indices in its plain text: a
+// superscript becomes "^" and its text, a subscript "_" and its text, a run of
+// superscript characters "^" and the plain characters (the minus sign as "-"),
+// so "6.022 140 76 × 10<sup>23</sup>" pastes as "6.022 140 76 × 10^23", which
+// the number fields read back. Copy buttons are left out; the copied markup is
+// the selection's own. Copies out of text fields are the browser's.
+function shellCopy(e) {
+  const sel = document.getSelection();
+  if (!e.clipboardData || !sel || sel.isCollapsed || /^(INPUT|TEXTAREA)$/.test(e.target.nodeName)) return;
+  const box = document.createElement('div');
+  for (let i = 0; i < sel.rangeCount; i++) box.appendChild(sel.getRangeAt(i).cloneContents());
+  $$('.cp', box).forEach(function (b) { b.remove(); });
+  const html = box.innerHTML;
+  $$('sup, sub', box).forEach(function (s) {
+    s.replaceWith((s.nodeName === 'SUP' ? '^' : '_') + s.textContent.replace(/\u2212/g, '-'));
+  });
+  // Laid out (out of sight) for a moment, so that its text keeps the line breaks
+  // and cell tabs of the page's own copy.
+  box.className = 'sr';
+  document.body.appendChild(box);
+  const text = box.innerText.replace(new RegExp('[' + SHELL_SUP + ']+', 'g'), function (run) {
+    return '^' + Array.from(run, function (c) { return SHELL_PLAIN[SHELL_SUP.indexOf(c)]; }).join('');
+  });
+  box.remove();
+  e.clipboardData.setData('text/plain', text);
+  e.clipboardData.setData('text/html', html);
+  e.preventDefault();
+}
+
+// Puts `text` on the clipboard: through the browser's clipboard where the page
+// may use it, else by copying it out of a hidden text field (for pages opened
+// from a file where that is refused). Resolves to whether it was copied.
+function shellClip(text) {
+  function byField() {
+    const back = document.activeElement;
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.className = 'sr';
+    area.setAttribute('readonly', '');
+    document.body.appendChild(area);
+    area.select();
+    let done = false;
+    try {
+      done = document.execCommand('copy');
+    } catch (err) {
+      done = false;
+    }
+    area.remove();
+    if (back) back.focus();
+    return done;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    return navigator.clipboard.writeText(text).then(function () { return true; }, byField);
+  }
+  return Promise.resolve(byField());
+}
+
 // Tabs open their pane on a click and on the arrow, Home and End keys; the
 // fragment is followed at start-up and on every change. The Download menu opens
 // and closes on its button and closes on any other click, on Escape (the focus
-// going back to the button) and when the focus moves on past it.
+// going back to the button) and when the focus moves on past it. Copied
+// selections keep their powers readable.
 function initShell() {
   const nav = $('nav.tabs');
   $$('.tab').forEach(function (t) {
@@ -142,4 +204,5 @@ function initShell() {
   dl.addEventListener('focusout', function (e) {
     if (e.relatedTarget && !dl.contains(e.relatedTarget)) shellMenu(false);
   });
+  document.addEventListener('copy', shellCopy);
 }
