@@ -170,6 +170,39 @@ test('keyboard alone: every pane, the tools, a copied constant and a whole quiz'
   await view.close();
 });
 
+test('every focusable control shows a ring of 2px or more at 3:1, light and dark', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const view = await session.open({ width: 1280 });
+    const { page } = view;
+    await page.emulateMedia({ colorScheme: scheme });
+    await page.keyboard.press('Tab'); // the keyboard in use: focus() shows its ring
+    const seen = new Set();
+    // [pane, how to bring the controls about]
+    const steps = [
+      ['const', null], ['units', null], ['sf', null], ['calc', null], ['sci', null], ['quiz', null],
+      ['quiz', () => document.querySelector('#quizBody .qo').click()],
+      ['const', () => document.getElementById('dlBtn').click()],
+    ];
+    for (const [key, act] of steps) {
+      await page.evaluate((k) => window.CU.open(k), key);
+      if (act) await page.evaluate(act);
+      const n = await page.evaluate(() => {
+        window.focusables = [...document.querySelectorAll('button, input, select, a[href], [tabindex]')]
+          .filter((e) => e.getClientRects().length && !e.disabled && e.tabIndex >= -1);
+        return window.focusables.length;
+      });
+      for (let i = 0; i < n; i++) {
+        await page.evaluate((k) => window.focusables[k].focus(), i);
+        const ring = await assertFocusVisible(page, `${scheme}, pane ${key}, control ${i}`);
+        seen.add(ring.tag);
+      }
+    }
+    // Tabs, buttons, fields, lists, the static pane and the quiz headings were among them.
+    assert.deepEqual([...seen].sort(), ['BUTTON', 'H3', 'INPUT', 'SECTION', 'SELECT'], scheme);
+    await view.close();
+  }
+});
+
 test('live regions: the tools\' outputs, the quiz feedback, the copy status; the operator named', async () => {
   const view = await session.open({ hash: '#quiz' });
   const { page } = view;
