@@ -136,13 +136,19 @@ function newQuiz() {
   showQ();
 }
 
-// Draws the current question, or the score once every question is behind.
+// Draws the current question, or the score once every question is behind. Its
+// heading can take the focus (quizFocus), and the feedback is read out by
+// screen readers when it appears.
 function showQ() {
   const body = $('#quizBody');
   if (qi >= QZ.length) {
     body.innerHTML = '<h3>Score: ' + sc + ' / ' + QZ.length + '</h3>'
       + '<button class="btn pri" id="qAgain">New quiz</button>';
-    $('#qAgain', body).addEventListener('click', () => newQuiz());
+    $('h3', body).tabIndex = -1;
+    $('#qAgain', body).addEventListener('click', () => {
+      newQuiz();
+      quizFocus();
+    });
     return;
   }
   const it = QZ[qi];
@@ -151,6 +157,8 @@ function showQ() {
     + '<h3 class="qq">' + it.q + '</h3>'
     + '<div class="qopts">' + it.o.map((o) => '<button class="qo">' + o + '</button>').join('') + '</div>'
     + '<div class="qfb"></div>';
+  $('h3', body).tabIndex = -1;
+  $('.qfb', body).setAttribute('aria-live', 'polite');
   const btns = $$('.qo', body);
   // One answer per question: disabled buttons take no clicks, and the flag also
   // guards against clicks dispatched by script.
@@ -169,11 +177,21 @@ function showQ() {
     fb.innerHTML = '<p class="' + (good ? 'okt' : 'badt') + '"><b>' + (good ? 'Correct.' : 'Not quite.') + '</b> '
       + it.why + '</p>'
       + '<button class="btn pri">' + (qi + 1 < QZ.length ? 'Next question \u2192' : 'See score') + '</button>';
-    $('button', fb).addEventListener('click', () => {
+    const next = $('button', fb);
+    next.addEventListener('click', () => {
       qi++;
       showQ();
+      quizFocus();
     });
+    next.focus();
   }));
+}
+
+// After the user moved the quiz on, the focus goes to the new question's (or the
+// score's) heading, so that keyboard users carry on from there and screen readers
+// read it.
+function quizFocus() {
+  $('#quizBody h3').focus();
 }
 
 // The quiz pane opened: the first time, a quiz starts; later it is as it was left.
@@ -183,5 +201,8 @@ function quizOpened() {
 
 // Wires the "New quiz" button; the first quiz starts when the pane first opens.
 function initQuiz() {
-  $('#quizNew').addEventListener('click', () => newQuiz());
+  $('#quizNew').addEventListener('click', () => {
+    newQuiz();
+    quizFocus();
+  });
 }

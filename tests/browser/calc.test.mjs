@@ -97,7 +97,7 @@ test('pane content and the result at load, before the pane is first opened', asy
   assert.deepEqual(seen.aIn, ['text', '12.11', 'First number']);
   assert.deepEqual(seen.bIn, ['text', '18.0', 'Second number']);
   assert.deepEqual(seen.op, {
-    label: null,
+    label: 'Operation',
     options: [['+', false], ['-', false], ['\u00d7', false], ['\u00f7', false]],
     value: '+',
     index: 0,

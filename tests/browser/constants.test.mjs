@@ -88,9 +88,11 @@ test('reference tables at load', async () => {
     // six data cells, the value and its uncertainty in monospace, the notes cell
     // present even when empty
     assert.deepEqual(r.tags, ['TD', 'TD', 'TD.mono', 'TD.mono', 'TD', 'TD.small'], c[0]);
-    // every field as stored, its markup taking effect; the uncertainty after the value
+    // every field as stored, its markup taking effect; the value followed by its copy
+    // button, then the uncertainty
     assert.equal(r.nameHTML, c[0] + (c[4] ? badge : ''), c[0]);
-    assert.deepEqual(r.html, [c[1], c[2], c[4] ? '(exact)' : seen.unc[c[0]], c[3], c[5]], c[0]);
+    assert.deepEqual(r.html, [c[1], `${c[2]}<button class="cp" aria-label="Copy value of ${c[0]}">Copy</button>`,
+      c[4] ? '(exact)' : seen.unc[c[0]], c[3], c[5]], c[0]);
     if (r.badges.length) badged.push(i + 1);
     for (const b of r.badges) assert.deepEqual(b, ['SPAN', 'exact by definition (SI 2019)', 'exact']);
   });

@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import { before, after } from 'node:test';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -176,4 +177,84 @@ export function useScratch(prefix) {
     if (scratch.dir) fs.rmSync(scratch.dir, { recursive: true, force: true });
   });
   return scratch;
+}
+
+// ---- Accessibility and appearance ----
+
+const require = createRequire(import.meta.url);
+
+// axe-core, run in the page (its source injected by evaluation, which the page's
+// policy does not govern) against the WCAG 2.0 and 2.1 level A and AA rules. Gives
+// the violations as "rule: target, target…" lines, none when the page passes.
+export async function axeViolations(page) {
+  if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(require('axe-core').source);
+  return page.evaluate(async () => {
+    const r = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+// Lays the page out with another sans-serif family, as on a machine whose sans
+// fonts are that family (a constructed style sheet: the page's policy admits no
+// added style element). Resolves to whether the family is installed.
+export function forceFont(page, family) {
+  return page.evaluate((f) => {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(`:root,.cp{font-family:"${f}"!important}`);
+    document.adoptedStyleSheets = [sheet];
+    const c = document.createElement('canvas').getContext('2d');
+    const width = (font) => { c.font = font; return c.measureText('Significant figures Wm').width; };
+    return width(`14px "${f}"`) !== width('14px monospace');
+  }, family);
+}
+
+// The WCAG contrast ratio of two colours given as [r, g, b] (0 to 255).
+export function contrast(a, b) {
+  const lum = (rgb) => {
+    const [r, g, bl] = rgb.map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// Run in the page: the colours of an element as [r, g, b] lists: its text, its
+// outline, and the opaque background behind it (its own for `inside`, else its
+// parent's), found by walking up to the first background that is not transparent.
+export function colorsOf(el, inside = true) {
+  const rgb = (s) => (s.match(/[\d.]+/g) || []).slice(0, 4).map(Number);
+  let bg = null;
+  for (let e = inside ? el : el.parentElement; e && !bg; e = e.parentElement) {
+    const c = rgb(getComputedStyle(e).backgroundColor);
+    if (c.length === 3 || c[3] === 1) bg = c.slice(0, 3);
+  }
+  const cs = getComputedStyle(el);
+  return { color: rgb(cs.color).slice(0, 3), outline: rgb(cs.outlineColor).slice(0, 3), bg: bg || [255, 255, 255] };
+}
+
+// The focus ring of the focused element: which element, its outline width and
+// style, and the contrast of the ring against what lies behind it (the element's
+// own background for a ring drawn inside it, else its parent's).
+export async function focusRing(page) {
+  const r = await page.evaluate(`(() => {
+    const el = document.activeElement;
+    const cs = getComputedStyle(el);
+    const inside = parseFloat(cs.outlineOffset) < 0;
+    return { who: el.id || el.className || el.tagName, tag: el.tagName, width: parseFloat(cs.outlineWidth),
+      style: cs.outlineStyle, ...(${colorsOf})(el, inside) };
+  })()`);
+  return { who: r.who, tag: r.tag, width: r.width, style: r.style, ratio: contrast(r.outline, r.bg) };
+}
+
+// Fails unless the focused element shows a ring of at least 2px at 3:1 contrast.
+export async function assertFocusVisible(page, what) {
+  const ring = await focusRing(page);
+  assert.ok(ring.style !== 'none' && ring.width >= 2 && ring.ratio >= 3,
+    `${what}: focus ring on ${ring.who} ${JSON.stringify(ring)}`);
+  return ring;
 }

@@ -114,7 +114,8 @@ async function play(page, right, { clickAgain = false } = {}) {
     await page.locator('#quizBody .qfb button').click();
   }
   const end = await read(page);
-  assert.equal(end.html, `<h3>Score: ${score} / 10</h3><button class="btn pri" id="qAgain">New quiz</button>`);
+  // The score heading takes the focus (tabindex -1, set after drawing).
+  assert.equal(end.html, `<h3 tabindex="-1">Score: ${score} / 10</h3><button class="btn pri" id="qAgain">New quiz</button>`);
   return { asked, score };
 }
 

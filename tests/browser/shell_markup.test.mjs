@@ -127,8 +127,14 @@ test('header: title, six tabs, Download button and its closed menu', async () =>
       hwrapKids: [...hw.children].map((e) => `${e.tagName}.${e.className}`),
       h1: hw.children[0].innerHTML,
       navLabel: hw.children[1].getAttribute('aria-label'),
+      navRole: hw.children[1].getAttribute('role'),
       tabs: [...hw.children[1].children].map((b) => [b.tagName, b.className, b.dataset.tab, b.textContent,
         b.attributes.length]),
+      tabAria: [...hw.children[1].children].map((b) => ['role', 'id', 'aria-controls', 'aria-selected', 'tabindex']
+        .map((a) => b.getAttribute(a))),
+      panes: [...document.querySelectorAll('.pane')].map((p) => ['role', 'aria-labelledby', 'tabindex']
+        .map((a) => p.getAttribute(a))),
+      dlAria: ['aria-expanded', 'aria-controls'].map((a) => dl.children[0].getAttribute(a)),
       dlKids: [...dl.children].map((e) => [e.tagName, e.id, e.className, e.hidden]),
       dlBtn: dl.children[0].textContent,
       menuKids: [...dl.children[1].children].map((e) => [e.tagName, e.id, e.className, e.textContent]),
@@ -138,7 +144,14 @@ test('header: title, six tabs, Download button and its closed menu', async () =>
   assert.deepEqual(h.hwrapKids, ['H1.', 'NAV.tabs', 'DIV.dl']);
   assert.equal(h.h1, 'Quorvia <span>· Constants, Units &amp; Sig Figs</span>');
   assert.equal(h.navLabel, 'Sections');
-  assert.deepEqual(h.tabs, PANES.map(([key, label], i) => ['BUTTON', i === 0 ? 'tab on' : 'tab', key, label, 2]));
+  assert.equal(h.navRole, 'tablist');
+  assert.deepEqual(h.tabs, PANES.map(([key, label], i) => ['BUTTON', i === 0 ? 'tab on' : 'tab', key, label, 7]));
+  // The tabs pattern: each tab names its pane, which names it back; the first is
+  // selected and the only one in the Tab order. The static pane takes the focus.
+  assert.deepEqual(h.tabAria, PANES.map(([key], i) => ['tab', `tab-${key}`, `pane-${key}`, String(i === 0),
+    i === 0 ? '0' : '-1']));
+  assert.deepEqual(h.panes, PANES.map(([key]) => ['tabpanel', `tab-${key}`, key === 'sci' ? '0' : null]));
+  assert.deepEqual(h.dlAria, ['false', 'dlMenu']);
   assert.deepEqual(h.dlKids, [['BUTTON', 'dlBtn', 'btn pri', false], ['DIV', 'dlMenu', 'dlmenu', true]]);
   assert.equal(h.dlBtn, 'Download ▾');
   assert.deepEqual(h.menuKids, [['BUTTON', 'dlOffline', '', 'Offline version (opens in any browser, no internet)']]);

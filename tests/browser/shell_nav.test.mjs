@@ -339,3 +339,124 @@ test('the first opening of the quiz pane starts a quiz; later openings keep it',
     await view.close();
   }
 });
+
+// The tab row as screen readers and the keyboard see it: which tab is selected,
+// which one Tab reaches, which has the focus, and which pane shows.
+function tabState() {
+  const tabs = [...document.querySelectorAll('.tab')];
+  return {
+    selected: tabs.filter((t) => t.getAttribute('aria-selected') === 'true').map((t) => t.dataset.tab),
+    tabStop: tabs.filter((t) => t.tabIndex === 0).map((t) => t.dataset.tab),
+    focus: document.activeElement.dataset.tab || document.activeElement.id || document.activeElement.tagName,
+    open: [...document.querySelectorAll('.pane')].filter((p) => !p.hidden).map((p) => p.id),
+  };
+}
+const tabShows = (key, focus = key) => ({ selected: [key], tabStop: [key], focus, open: [`pane-${key}`] });
+
+test('tabs by keyboard: arrows round the row, Home and End, each opening its pane', async () => {
+  const view = await session.open({ width: 1280, scripts: [`window.tabState = ${tabState};`] });
+  const { page } = view;
+  try {
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await page.evaluate(tabState), tabShows('const'));
+    // [key pressed, tab focused, selected and open afterwards]
+    const steps = [
+      ['ArrowRight', 'units'], ['ArrowRight', 'sf'], ['ArrowLeft', 'units'], ['End', 'quiz'],
+      ['ArrowRight', 'const'], ['ArrowLeft', 'quiz'], ['Home', 'const'], ['ArrowLeft', 'quiz'],
+      ['ArrowLeft', 'sci'], ['ArrowUp', 'sci'], ['Control+ArrowRight', 'sci'], ['a', 'sci'],
+    ];
+    for (const [key, want] of steps) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await page.evaluate(tabState), tabShows(want), `after ${key}`);
+      assert.equal(await page.evaluate(() => location.hash), `#${want}`);
+    }
+    // The quiz opened on the way started a quiz without taking the focus.
+    assert.notEqual(await page.evaluate(() => document.getElementById('quizBody').innerHTML), '');
+    // Enter and Space on a focused tab, like a click; Tab leaves the row.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.evaluate(tabState), tabShows('quiz'));
+    await page.keyboard.press('Tab');
+    assert.equal((await page.evaluate(tabState)).focus, 'dlBtn');
+    await page.keyboard.press('Shift+Tab');
+    assert.deepEqual(await page.evaluate(tabState), tabShows('quiz'));
+  } finally {
+    await view.close();
+  }
+});
+
+test('the selected tab follows clicks, fragments and CU.open; a bogus key selects none', async () => {
+  const view = await session.open({ width: 1280, scripts: [`window.tabState = ${tabState};`] });
+  const { page } = view;
+  const state = async () => { const s = await page.evaluate(tabState); delete s.focus; return s; };
+  const want = (key) => { const s = tabShows(key); delete s.focus; return s; };
+  try {
+    await page.click('.tab[data-tab="calc"]');
+    assert.deepEqual(await state(), want('calc'));
+    await page.evaluate(() => new Promise((resolve) => {
+      window.addEventListener('hashchange', resolve, { once: true });
+      location.hash = '#sci';
+    }));
+    assert.deepEqual(await state(), want('sci'));
+    await page.evaluate(() => window.CU.open('units'));
+    assert.deepEqual(await state(), want('units'));
+    // No pane for the key: nothing selected, the first tab keeps the row in the Tab order.
+    await page.evaluate(() => window.CU.open('nothing'));
+    assert.deepEqual(await state(), { selected: [], tabStop: ['const'], open: [] });
+    await page.evaluate(() => window.CU.open('quiz'));
+    assert.deepEqual(await state(), want('quiz'));
+  } finally {
+    await view.close();
+  }
+});
+
+test('Download menu by keyboard: expanded state, Escape, the focus moving on', async () => {
+  const view = await session.open({ width: 1280 });
+  const { page } = view;
+  const menu = () => page.evaluate(() => ({
+    hidden: document.getElementById('dlMenu').hidden,
+    expanded: document.getElementById('dlBtn').getAttribute('aria-expanded'),
+    focus: document.activeElement.id || document.activeElement.className || document.activeElement.tagName,
+  }));
+  try {
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'BODY' });
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await menu(), { hidden: false, expanded: 'true', focus: 'dlBtn' });
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await menu(), { hidden: false, expanded: 'true', focus: 'dlOffline' });
+    // Escape closes and hands the focus back to the button.
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'dlBtn' });
+    // Escape with the menu closed changes nothing.
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'dlBtn' });
+    // Tab past the entry to the pane, or Shift+Tab back to the tabs: it closes.
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'cp' });
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await menu(), { hidden: false, expanded: 'true', focus: 'dlBtn' });
+    await page.keyboard.press('Shift+Tab');
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'tab-const' });
+    // By mouse the state follows too: opened, then closed by a click elsewhere.
+    await page.click('#dlBtn');
+    assert.equal((await menu()).expanded, 'true');
+    await page.click('h1');
+    assert.deepEqual((await menu()).expanded, 'false');
+    // The entry pressed by keyboard: the copy is saved, the menu closes and the
+    // focus goes back to the button.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Tab');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+    assert.equal(download.suggestedFilename(), 'VQL_Constants_Units_SigFigs_Offline.html');
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'dlBtn' });
+  } finally {
+    await view.close();
+  }
+});

@@ -79,9 +79,12 @@ test('__SRC__ is the document as parsed, whatever the fragment opened', async ()
       // Taken before any script ran: Constants marked and open, the rest hidden.
       assert.ok(r.src.startsWith('<html lang="en"><head>'));
       assert.ok(r.src.endsWith('</script></body></html>'));
-      assert.ok(r.src.includes('<button class="tab on" data-tab="const">'));
-      assert.ok(r.src.includes('<section class="pane" id="pane-const">'));
-      assert.ok(r.src.includes('<section class="pane" id="pane-quiz" hidden="">'));
+      assert.ok(r.src.includes('<button class="tab on" data-tab="const" role="tab" id="tab-const" '
+        + 'aria-controls="pane-const" aria-selected="true" tabindex="0">'));
+      assert.ok(r.src.includes('<button class="tab" data-tab="quiz" role="tab" id="tab-quiz" '
+        + 'aria-controls="pane-quiz" aria-selected="false" tabindex="-1">'));
+      assert.ok(r.src.includes('<section class="pane" id="pane-const" role="tabpanel" aria-labelledby="tab-const">'));
+      assert.ok(r.src.includes('<section class="pane" id="pane-quiz" role="tabpanel" aria-labelledby="tab-quiz" hidden="">'));
       assert.ok(r.src.includes('<div id="dlMenu" class="dlmenu" hidden="">'));
     }
   } finally {

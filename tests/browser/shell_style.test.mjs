@@ -83,7 +83,7 @@ const BASE = [
   ['#dlOffline', { display: 'block', 'text-align': 'left', ...noBorder, 'background-color': NONE,
     ...pad('8px', '10px'), ...radius('6px'), 'font-family': FONT, 'font-size': '13.5px', cursor: 'pointer' }],
   ['main', { 'max-width': '1400px' }],
-  ['.sec', { 'background-color': WHITE, ...box(LINE), ...radius('12px'), ...pad('16px', '20px'),
+  ['.sec', { 'background-color': WHITE, ...box(LINE), ...radius('12px'),
     'margin-bottom': '14px', 'margin-top': '0px', 'overflow-x': 'auto' }],
   ['#shellFx h2', { 'font-size': '19px', ...margin('0px', '0px', '10px') }],
   ['#pane-quiz .ptitle h2', { 'font-size': '19px', ...margin('0px', '0px', '10px') }],
@@ -119,34 +119,42 @@ const BASE = [
   ['footer', { 'max-width': '1400px', ...pad('16px', '18px', '30px'), color: MUT, 'font-size': '12px',
     ...flex('12px', 'wrap'), 'justify-content': 'space-between', ...border('top', LINE) }],
   // An inline flex box; as an item of the footer's flex row it computes as 'flex'.
-  ['.brand', { display: 'flex', 'align-items': 'center', 'column-gap': '6px', opacity: '0.75' }],
+  // Fully opaque: at 0.75 the muted brand text fell to 3.2:1 against the page.
+  ['.brand', { display: 'flex', 'align-items': 'center', 'column-gap': '6px', opacity: '1' }],
   ['.brand .mark', { 'font-weight': '700', 'letter-spacing': '0.44px', 'font-size': '11px',
     ...box(rgb('#b8c0cc')), ...radius('4px'), ...pad('0px', '4px') }],
   ['#pane-units', { display: 'none' }],
 ];
 
-// What changes with the width: [test, selector, properties].
+// What changes with the width: [test, selector, properties]. Below ONE_LINE the
+// tab row takes its own line under title and Download (STACKED).
 const NARROW = (w) => w <= 600;
 const WIDE = (w) => w >= 1000;
+const ONE_LINE = (w) => w >= 1340;
+const STACKED = (w) => !ONE_LINE(w);
 const BY_WIDTH = [
   [(w) => !NARROW(w), '.hwrap', { ...pad('6px', '18px'), 'row-gap': '16px', 'column-gap': '16px' }],
   [NARROW, '.hwrap', { ...pad('8px', '10px'), 'row-gap': '8px', 'column-gap': '8px', 'flex-wrap': 'wrap' }],
-  [(w) => !NARROW(w) && !WIDE(w), '.hwrap', { 'flex-wrap': 'wrap' }],
-  [WIDE, '.hwrap', { 'flex-wrap': 'nowrap' }],
+  [STACKED, '.hwrap', { 'flex-wrap': 'wrap' }],
+  [ONE_LINE, '.hwrap', { 'flex-wrap': 'nowrap' }],
   [(w) => !NARROW(w), '.hwrap h1', { 'font-size': '19px', 'letter-spacing': '-0.19px' }],
   [NARROW, '.hwrap h1', { 'font-size': '16px', 'letter-spacing': '-0.16px' }],
   [(w) => !NARROW(w), '.hwrap h1 span', { display: 'inline' }],
   [NARROW, '.hwrap h1 span', { display: 'none' }],
   [(w) => !WIDE(w), '.hwrap h1', { 'flex-shrink': '1', 'white-space': 'normal' }],
   [WIDE, '.hwrap h1', { 'flex-shrink': '0', 'white-space': 'nowrap' }],
-  [(w) => !NARROW(w), 'nav.tabs', { order: '0' }],
-  [NARROW, 'nav.tabs', { order: '3', ...margin('0px') }],
-  [(w) => !WIDE(w), 'nav.tabs', { 'flex-grow': '0' }],
-  [WIDE, 'nav.tabs', { 'flex-grow': '1', 'flex-shrink': '1', 'flex-basis': '0%', 'min-width': '0px' }],
-  [(w) => !NARROW(w), '.tab', pad('8px', '12px')],
+  [ONE_LINE, 'nav.tabs', { order: '0' }],
+  [STACKED, 'nav.tabs', { order: '3', ...margin('0px') }],
+  [STACKED, 'nav.tabs', { 'flex-grow': '0' }],
+  [ONE_LINE, 'nav.tabs', { 'flex-grow': '1', 'flex-shrink': '1', 'flex-basis': '0%', 'min-width': '0px' }],
+  [(w) => w >= 860, '.tab', pad('8px', '12px')],
+  [(w) => !NARROW(w) && w < 860, '.tab', pad('8px', '6px')],
   [NARROW, '.tab', pad('6px', '10px')],
   [(w) => !NARROW(w), 'main', pad('8px', '14px', '40px')],
   [NARROW, 'main', pad('10px')],
+  // Narrow boxes keep less padding at the sides, so the tables fit from 320px.
+  [(w) => !NARROW(w), '.sec', pad('16px', '20px')],
+  [NARROW, '.sec', pad('16px', '12px')],
   [(w) => !WIDE(w), '#dlBtn', { 'white-space': 'normal' }],
   [WIDE, '#dlBtn', { 'white-space': 'nowrap' }],
 ];
@@ -186,7 +194,7 @@ async function computed(selectorProps) {
 
 test('computed styles at every width, the edges of the width rules included', async () => {
   await session.view.page.evaluate(() => { document.getElementById('dlMenu').hidden = false; });
-  for (const width of [390, 600, 601, 800, 999, 1000, 1280]) {
+  for (const width of [390, 600, 601, 800, 859, 860, 999, 1000, 1280, 1339, 1340]) {
     await session.view.page.setViewportSize({ width, height: 800 });
     const want = [...BASE, ...BY_WIDTH.filter(([applies]) => applies(width)).map(([, s, p]) => [s, p])];
     const got = await computed(want);
@@ -199,8 +207,8 @@ test('computed styles at every width, the edges of the width rules included', as
   assert.deepEqual(closed[1], { display: 'none' });
 });
 
-test('header layout: one line when wide, tab row below and scrolling when narrow, tabs never wrap', async () => {
-  for (const width of [320, 390, 600, 601, 800, 999, 1000, 1280, 1600]) {
+test('header layout: one line when wide, tab row below otherwise and scrolling when narrow, tabs never wrap', async () => {
+  for (const width of [320, 390, 600, 601, 768, 800, 999, 1000, 1280, 1339, 1340, 1600]) {
     await session.view.page.setViewportSize({ width, height: 800 });
     const g = await session.view.page.evaluate(headerBoxes);
     const at = `at ${width}px`;
@@ -220,7 +228,7 @@ test('header layout: one line when wide, tab row below and scrolling when narrow
       near(g.nav.r, contentR, 'tab row right');
       assert.ok(g.dl.t < g.h1.b && g.dl.b > g.h1.t, `Download beside the title ${at}`);
       assert.equal(g.navScroll, true, `the tab row scrolls sideways ${at}`);
-    } else if (width >= 1000) {
+    } else if (width >= 1340) {
       // Title, tabs and Download on one line; the tabs take the free width.
       const mid = (x) => (x.t + x.b) / 2;
       near(mid(g.nav), mid(g.h1), 'tabs and title centre');
@@ -231,10 +239,14 @@ test('header layout: one line when wide, tab row below and scrolling when narrow
       near(g.dl.l, g.nav.r + 16, 'Download after the tabs');
       near(g.dl.r, contentR, 'Download at the right end');
     } else {
-      // Between the rules the header may wrap; the tab row keeps to the right,
-      // or sits before Download when they share a line.
-      if (g.dl.t < g.nav.b && g.dl.b > g.nav.t) assert.ok(g.dl.l >= g.nav.r + 16 - 0.5, `Download after the tabs ${at}`);
-      else near(g.nav.r, contentR, 'tab row pushed to the right');
+      // Two lines: title and Download, then the whole tab row, which does not
+      // scroll from 768px on.
+      assert.ok(g.nav.t >= g.dl.b && g.nav.t >= g.h1.b, `tab row below ${at}`);
+      near(g.nav.l, contentL, 'tab row left');
+      near(g.nav.r, contentR, 'tab row right');
+      assert.ok(g.dl.t < g.h1.b && g.dl.b > g.h1.t, `Download beside the title ${at}`);
+      assert.equal(g.h1Lines, 1, `the title stays on one line ${at}`);
+      if (width >= 768) assert.equal(g.navScroll, false, `all tabs show ${at}`);
     }
     // Download always ends its line at the right, so its open menu, aligned to
     // the button's right edge, stays inside the window.

@@ -77,7 +77,7 @@ test('converter at load, the lists of each quantity and the quantity switch', as
       outTag: box.children[2].tagName + '#' + box.children[2].id,
       // the captured source holds the lists and the output empty
       emptyInSource: ['uc', 'uf', 'ut'].every((id) => new RegExp(`<select id="${id}"[^>]*></select>`).test(window.__SRC__))
-        && /<div id="uOut"><\/div>/.test(window.__SRC__),
+        && /<div id="uOut"[^>]*><\/div>/.test(window.__SRC__),
     };
   });
   assert.equal(markup.hidden, true, 'the pane is hidden at load');

@@ -90,7 +90,7 @@ test('the loader brings the pieces a named piece uses, and the whole script runs
     classList: { toggle() {} }, addEventListener: (type) => wired.push(`${sel} ${type}`) });
   const window = { addEventListener() {} };
   const document = { querySelector: element, querySelectorAll: () => [], addEventListener() {} };
-  loadPieces(['data', 'ui'], [], { globals: { window, document, location: { hash: '' } } });
+  loadPieces(['data', 'ui'], [], { globals: { window, document, location: { hash: '' }, requestAnimationFrame() {} } });
   assert.deepEqual(Object.keys(window.CU._t), ['parseNum', 'sigfigs', 'roundSig', 'decimals', 'val', 'QG', 'tconv']);
   for (const w of ['#sfIn input', '#rN input', '#aIn input', '#op input', '#uc change', '#uv input', '#quizNew click']) {
     assert.ok(wired.includes(w), w);

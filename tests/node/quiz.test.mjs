@@ -289,7 +289,7 @@ test('generators return fresh records and keep no state', () => {
 // state, which the page keeps private.
 function loadQuiz(random) {
   const wired = [];
-  const element = (sel) => ({ addEventListener(type) { wired.push(`${sel} ${type}`); } });
+  const element = (sel) => ({ addEventListener(type) { wired.push(`${sel} ${type}`); }, setAttribute() {} });
   const body = { innerHTML: '', querySelector: element, querySelectorAll: () => [] };
   const document = { querySelector: (sel) => (sel === '#quizBody' ? body : element(sel)), querySelectorAll: () => [] };
   const quiz = loadPieces(['quiz'], ['newQuiz', 'showQ', 'testState', 'testSet'], {

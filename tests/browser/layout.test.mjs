@@ -1,0 +1,131 @@
+// Layout across window widths, with this machine's sans font (DejaVu Sans) and
+// with an Arial-width one (Liberation Sans): all six tabs show where the tab row
+// does not scroll (from 768px), the marked tab shows however its pane was opened,
+// constant values never wrap inside a number, and nothing but the tab row and
+// the constants table's wrapper is wider than the window.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useBrowser, forceFont } from './harness.mjs';
+
+const session = useBrowser();
+const WIDTHS = [320, 360, 390, 768, 1024, 1280, 1440, 1920];
+const KEYS = ['const', 'units', 'sf', 'calc', 'sci', 'quiz'];
+const FONTS = [null, 'Liberation Sans'];
+
+// Run in the page: the boxes that matter at the current width.
+function measure() {
+  const w = document.documentElement.clientWidth;
+  const nav = document.querySelector('nav.tabs');
+  const box = (el) => { const r = el.getBoundingClientRect(); return { l: r.left, r: r.right }; };
+  const on = document.querySelector('.tab.on');
+  // Whatever pokes out of the window sideways: outside any scrolling box, or a
+  // scrolling box itself. Only the tab row and the constants' wrapper may scroll.
+  const scrolls = (el) => /auto|scroll/.test(getComputedStyle(el).overflowX) && el.scrollWidth > el.clientWidth + 1;
+  const wide = [];
+  const scrollers = new Set();
+  for (const el of document.querySelectorAll('header *, .pane:not([hidden]) *, footer *')) {
+    if (!el.getClientRects().length || el.closest('.sr')) continue;
+    let inside = null;
+    for (let a = el.parentElement; a && a !== document.body; a = a.parentElement) if (scrolls(a)) inside = a;
+    if (inside) { scrollers.add(inside); continue; }
+    const r = box(el);
+    if (r.l < -0.5 || r.r > w + 0.5) wide.push(`${el.tagName}#${el.id}.${el.className} ${r.l}..${r.r}`);
+  }
+  const allowed = (el) => el === nav || el === document.getElementById('cT').parentElement;
+  const badScrollers = [...scrollers].filter((s) => !allowed(s) || box(s).r > w + 0.5)
+    .map((s) => `${s.tagName}.${s.className} scrolls`);
+  // Each value's text on one line: its text runs (outside the power) share one
+  // line box, each run in one piece.
+  const wrapped = [...document.querySelectorAll('#cT td.mono')].filter((td) => {
+    if (!td.getClientRects().length) return false;
+    const tops = [];
+    for (const node of td.childNodes) {
+      if (node.nodeType !== 3) continue;
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+      if (rects.length !== 1) return true;
+      tops.push(rects[0].top);
+    }
+    return tops.some((t) => Math.abs(t - tops[0]) > 0.5);
+  }).map((td) => td.textContent);
+  return {
+    w,
+    tabs: [...document.querySelectorAll('.tab')].map((t) => [t.dataset.tab, box(t)]),
+    navScrolls: nav.scrollWidth > nav.clientWidth + 1,
+    navBox: box(nav),
+    on: on && [on.dataset.tab, box(on)],
+    cue: [nav.classList.contains('fl'), nav.classList.contains('fr')],
+    atStart: nav.scrollLeft < 1,
+    atEnd: nav.scrollLeft > nav.scrollWidth - nav.clientWidth - 1,
+    wide: [...wide, ...badScrollers],
+    wrapped,
+    scrollY: window.scrollY,
+    maxScrollY: document.documentElement.scrollHeight - window.innerHeight,
+  };
+}
+
+// [how a pane is opened, the opening]
+const WAYS = [
+  ['tab', (page, key) => page.click(`.tab[data-tab="${key}"]`)],
+  ['fragment', (page, key) => page.evaluate((k) => new Promise((resolve) => {
+    window.addEventListener('hashchange', resolve, { once: true });
+    location.hash = `#${k}`;
+  }), key)],
+  ['CU.open', (page, key) => page.evaluate((k) => window.CU.open(k), key)],
+];
+
+for (const font of FONTS) {
+  test(`widths from 320 to 1920px, ${font || 'this machine\'s font'}`, async () => {
+    const view = await session.open({ width: 1280, height: 700 });
+    const { page } = view;
+    if (font) assert.equal(await forceFont(page, font), true, `${font} is installed`);
+    try {
+      for (const width of WIDTHS) {
+        await page.setViewportSize({ width, height: 700 });
+        for (const [way, open] of WAYS) {
+          for (const key of [...KEYS].reverse()) {
+            // The page scrolled down a little first: opening by fragment or hook
+            // must not move it (a tab click goes to the top by design).
+            await page.evaluate(() => window.scrollTo(0, 40));
+            const before = await page.evaluate(() => window.scrollY);
+            await open(page, key);
+            const m = await page.evaluate(measure);
+            const at = `${key} by ${way} at ${width}px`;
+            assert.equal(m.w, width);
+            assert.equal(m.on && m.on[0], key, at);
+            const [, b] = m.on;
+            assert.ok(b.l >= -0.5 && b.r <= width + 0.5, `marked tab inside the window, ${at}: ${JSON.stringify(b)}`);
+            assert.ok(b.l >= m.navBox.l - 0.5 && b.r <= m.navBox.r + 0.5, `marked tab inside the row, ${at}`);
+            // (A shorter pane may pull the page up by its own height.)
+            if (way !== 'tab') assert.equal(m.scrollY, Math.min(before, m.maxScrollY), `the page did not scroll, ${at}`);
+            if (width >= 768) {
+              assert.equal(m.navScrolls, false, `the tab row does not scroll, ${at}`);
+              for (const [k, t] of m.tabs) assert.ok(t.l >= -0.5 && t.r <= width + 0.5, `tab ${k} inside, ${at}`);
+            }
+            // The fade shows exactly at the ends with more to scroll.
+            assert.deepEqual(m.cue, [!m.atStart, !m.atEnd], `edge cue, ${at}`);
+            assert.deepEqual(m.wrapped, [], `values on one line, ${at}`);
+            assert.deepEqual(m.wide, [], `nothing wider than the window, ${at}`);
+          }
+        }
+        // Below 768px the row scrolls, with its cue kept up to date by hand too.
+        if (width < 768) {
+          const cues = await page.evaluate(async () => {
+            const nav = document.querySelector('nav.tabs');
+            const seen = [];
+            for (const x of [0, 40, 1e4]) {
+              nav.scrollLeft = x;
+              await new Promise((resolve) => { nav.addEventListener('scroll', resolve, { once: true }); setTimeout(resolve, 200); });
+              seen.push([nav.classList.contains('fl'), nav.classList.contains('fr')]);
+            }
+            return seen;
+          });
+          assert.deepEqual(cues, [[false, true], [true, true], [true, false]], `cue on scrolling at ${width}px`);
+        }
+      }
+    } finally {
+      await view.close();
+    }
+  });
+}
