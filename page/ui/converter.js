@@ -222,6 +222,10 @@ function convAll(qty, units, prec, x, f, t) {
 
 function conv() {
   const out = $('#uOut');
+  // The table of every unit stays outside the announced output, so a screen reader
+  // reads the result lines on each change, not the whole table.
+  const tab = $('#uTab');
+  tab.innerHTML = '';
   const c = $('#uc').value;
   const text = $('#uv').value;
   const p = parseNum(text);
@@ -272,5 +276,6 @@ function conv() {
   const rep = convRound(c, units, prec, x, f, t);
   out.innerHTML = '<div class="res">' + fmt(v) + ' ' + f + ' = ' + fmt(r) + ' ' + t + '</div>'
     + (rep.text === '' ? '' : convReported(rep, t, ambig))
-    + '<p class="muted small">' + note + '</p>' + convAll(c, units, prec, x, f, t);
+    + '<p class="muted small">' + note + '</p>';
+  tab.innerHTML = convAll(c, units, prec, x, f, t);
 }

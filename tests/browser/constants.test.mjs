@@ -105,7 +105,7 @@ test('reference tables at load', async () => {
   assert.deepEqual(seen.supBoltzmann, ['\u221223', 'super']);
 
   // the reference content follows the converter's output in the same box
-  assert.deepEqual(seen.unitsKids, ['H2', 'DIV', 'DIV#uOut', 'H3', 'TABLE#vT', 'H3', 'TABLE', 'H3', 'TABLE#mpT', 'P']);
+  assert.deepEqual(seen.unitsKids, ['H2', 'DIV', 'DIV#uOut', 'DIV#uTab', 'H3', 'TABLE#vT', 'H3', 'TABLE', 'H3', 'TABLE#mpT', 'P']);
   assert.deepEqual(seen.h3, ['Key conversion factors', 'SI base units', 'Metric prefixes']);
   assert.equal(seen.vT.className, 'kvt');
   assert.equal(seen.vT.rows, 15);

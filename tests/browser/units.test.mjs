@@ -255,12 +255,12 @@ test('result lines and notes, set through the controls', async () => {
 
 // The whole output taken apart: its elements in order, the result line, the
 // reported line, the note on a whole number's trailing zeros, and the all-units
-// table's caption and rows ([value, unit, chosen]); a chosen row is checked for its
+// table's caption and rows (the table sits after the output, outside its live region) ([value, unit, chosen]); a chosen row is checked for its
 // class, aria-current and visible marker here.
 function readParts() {
   const out = document.getElementById('uOut');
   const kids = Array.from(out.children);
-  const table = out.querySelector(':scope > table');
+  const table = document.querySelector('#uTab > table');
   const rep = kids.find((e) => e.tagName === 'P' && !e.className);
   const notes = kids.filter((e) => e.className === 'muted small');
   const rows = table ? Array.from(table.rows).map((r) => {
@@ -327,7 +327,7 @@ test('typed forms: the result line, the reported line and every unit', async () 
   for (const [v, q, f, t, line, reported, zeros, all] of FORMS) {
     const got = await convert(page, q, v, f, t);
     const what = `${v} ${f} -> ${t}`;
-    assert.deepEqual(got.kids, ['DIV.res', 'P', ...(zeros ? ['P.muted.small'] : []), 'P.muted.small', 'TABLE#uAll.kvt'], what);
+    assert.deepEqual(got.kids, ['DIV.res', 'P', ...(zeros ? ['P.muted.small'] : []), 'P.muted.small'], what);
     assert.equal(got.res, line, what);
     assert.equal(got.rep, `Reported to ${reported}`, what);
     assert.equal(got.ambig, zeros && WHY.ambig(zeros), what);
@@ -348,6 +348,7 @@ test('unreadable values: the error paragraph, or nothing for a blank field; neve
       await convert(page, q, '2', LISTS[q][0], LISTS[q][1]);
       await page.fill('#uv', v);
       assert.equal(await page.innerHTML('#uOut'), want, `${q} ${JSON.stringify(v)}`);
+      assert.equal(await page.innerHTML('#uTab'), '', `${q} ${JSON.stringify(v)}: no table`);
     }
   }
   assert.equal(await page.evaluate(() => document.querySelectorAll('#uOut b').length), 0);
@@ -512,7 +513,8 @@ test('reported line and all units against exact arithmetic, for random values an
       set('uf', f, 'input');
       set('ut', t, 'input');
       set('uv', text, 'input');
-      return { ...parts(), html: document.getElementById('uOut').innerHTML, text: document.getElementById('uOut').textContent };
+      const shown = document.getElementById('uOut').textContent + document.getElementById('uTab').textContent;
+      return { ...parts(), html: document.getElementById('uOut').innerHTML, text: shown };
     });
   }, { list: cases.map(({ q, f, t, text }) => ({ q, f, t, text })), read: readParts.toString() });
 

@@ -119,7 +119,7 @@ async function storm({ seed, count, first }) {
         if (/^on/i.test(attr.name)) return `event attribute ${attr.name} on <${el.tagName.toLowerCase()}>`;
       }
     }
-    for (const id of ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut', 'quizBody', 'cT', 'vT']) {
+    for (const id of ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut', 'uTab', 'quizBody', 'cT', 'vT']) {
       const el = q('#' + id);
       if (!el) return `output ${id} is missing`;
       // The calculator's own message "Division by zero is undefined." is the one
