@@ -164,12 +164,29 @@ function calc() {
 
 // ---- Expression calculator ----
 
-// A step's value, its last kept digit underlined and its power of ten raised.
-function toolsStepValue(s) {
-  const v = s.value;
+// One element of the given tag and class holding a text.
+function toolsEl(tag, cls, text) {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  e.textContent = text;
+  return e;
+}
+
+// A step's line: the operation, its value with the last kept digit underlined and
+// the power of ten raised, and the rule below. Built as elements and text nodes:
+// the typed texts stay text, and a long list (60 steps and more) is made without
+// the HTML parser, several times faster.
+function toolsStepItem(s) {
+  const li = document.createElement('li');
+  let v = s.value;
   const m = s.mark;
-  const h = m === null ? toolsEsc(v) : toolsEsc(v.slice(0, m)) + '<u>' + toolsEsc(v[m]) + '</u>' + toolsEsc(v.slice(m + 1));
-  return h.replace(/\^(-?\d+)$/, '<sup>$1</sup>');
+  const e = /\^(-?\d+)$/.exec(v);
+  if (e) v = v.slice(0, e.index);
+  if (m === null) li.append(s.text + ' = ' + v);
+  else li.append(s.text + ' = ' + v.slice(0, m), toolsEl('u', '', v[m]), v.slice(m + 1));
+  if (e) li.append(toolsEl('sup', '', e[1]));
+  li.append(document.createElement('br'), toolsEl('span', 'muted small', s.rule));
+  return li;
 }
 
 // The answer, how it was rounded, and the steps with their rules; one error line
@@ -186,15 +203,13 @@ function toolsShowExpr() {
   const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
     : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + pl(r.place) + ')';
-  let h = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
   if (last) {
-    h += '<ol class="steps">';
-    for (const s of r.steps) {
-      h += '<li>' + toolsEsc(s.text) + ' = ' + toolsStepValue(s) + '<br><span class="muted small">' + toolsEsc(s.rule) + '</span></li>';
-    }
-    h += '</ol>';
+    const ol = document.createElement('ol');
+    ol.className = 'steps';
+    for (const s of r.steps) ol.append(toolsStepItem(s));
+    out.append(ol);
   }
-  out.innerHTML = h;
 }
 
 function initCalc() {
