@@ -200,7 +200,7 @@ function convRound(qty, units, prec, x, f, u) {
 // "Reported to …" under the result line, with the counter's note on a whole
 // number's trailing zeros when they decided the precision.
 function convReported(r, t, ambig) {
-  let how = r.d === undefined ? r.n + ' significant figure' + (r.n === 1 ? '' : 's') : (r.d === 0 ? 'the ' : '') + pl(r.d);
+  let how = r.d === undefined ? r.n + ' significant figure' + (r.n === 1 ? '' : 's') : (r.d === 0 ? 'the ' : '') + numPlace(r.d);
   if (r.limit) how += ' (the atomic mass constant is known to ' + r.n + ')';
   return '<p>Reported to ' + how + ': ' + r.text + ' ' + t + '</p>' + (ambig ? '<p class="muted small">' + ambig + '</p>' : '');
 }

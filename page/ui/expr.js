@@ -195,7 +195,7 @@ function exprNeg(st, node) {
   const a = node.a.r;
   const r = Object.assign({}, a, { v: decNeg(a.v) });
   if (exprLiteral(node.a)) return Object.assign(r, { text: '-' + a.text });
-  const kept = r.kind === 'fig' ? r.fig + ' significant figure' + (r.fig === 1 ? '' : 's') : pl(r.place);
+  const kept = r.kind === 'fig' ? r.fig + ' significant figure' + (r.fig === 1 ? '' : 's') : numPlace(r.place);
   return exprStep(st, r, '-(' + a.text + ')', 'Sign change: the precision stays (' + kept + ').');
 }
 
@@ -221,9 +221,9 @@ function exprBin(st, node) {
   const add = op === '+' || op === '-';
   const key = add ? 'place' : 'fig';
   const n = Math.min(A.exact ? Infinity : A[key], B.exact ? Infinity : B[key]);
-  const say = (x) => (x.exact ? 'exact' : add ? pl(x.place) : x.fig);
+  const say = (x) => (x.exact ? 'exact' : add ? numPlace(x.place) : x.fig);
   const rule = add
-    ? 'Addition/subtraction: keep the least precise decimal place (' + say(A) + ' and ' + say(B) + ' \u2192 ' + pl(n) + ').'
+    ? 'Addition/subtraction: keep the least precise decimal place (' + say(A) + ' and ' + say(B) + ' \u2192 ' + numPlace(n) + ').'
     : 'Multiplication/division: keep the fewest significant figures (' + say(A) + ' and ' + say(B) + ' \u2192 ' + n + ').';
   return exprStep(st, exprMeasured(v, key, n), text, rule);
 }
@@ -236,7 +236,7 @@ function exprAntilog(st, node, x, ten, text) {
   const v = exprCheck(ten ? decPow10(x.v, wp) : decExp(x.v, wp), node.at, 'result');
   return exprStep(st, exprMeasured(v, 'fig', n), text, (ten ? 'Antilogarithm (10^x)' : 'Exponential (e^x)')
     + ': keep as many significant figures as the exponent has decimal places ('
-    + (dec > 0 ? pl(dec) + ' \u2192 ' + n + ').' : 'it has none, so 1 is kept).'));
+    + (dec > 0 ? numPlace(dec) + ' \u2192 ' + n + ').' : 'it has none, so 1 is kept).'));
 }
 
 // x must be exact (typed whole, '#', or exact numbers only) but in 10^x; 10 is exact.
@@ -276,7 +276,7 @@ function exprFn(st, node) {
   if (A.exact) return exprStep(st, { v, exact: true }, text);
   if (f === 'sqrt') return exprStep(st, exprMeasured(v, 'fig', n), text, 'Square root: keep the significant figures of the number (' + n + ' \u2192 ' + n + ').');
   return exprStep(st, exprMeasured(v, 'place', n), text, (f === 'log' ? 'Logarithm' : 'Natural logarithm')
-    + ': keep as many decimal places as the number has significant figures (' + n + ' \u2192 ' + pl(n) + ').');
+    + ': keep as many decimal places as the number has significant figures (' + n + ' \u2192 ' + numPlace(n) + ').');
 }
 
 const EXPR_EVAL = { num: exprNum, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn };

@@ -202,7 +202,7 @@ function toolsShowExpr() {
   // A lone exact number has no step to say so: it is in full below 15 figures.
   const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
-    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + pl(r.place) + ')';
+    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
   out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
   if (last) {
     const ol = document.createElement('ol');

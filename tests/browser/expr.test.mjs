@@ -82,7 +82,7 @@ test('answers and how each was rounded, typed into the field', async () => {
 // [typed, the whole output]: the steps in order, the last kept digit underlined.
 const STEPS = [
   ['(12.11 + 18.0) \u00d7 1.013', EXAMPLE],
-  ['6.02e23 \u00d7 2', head(sci('1', 24), figs(1, 'the ten-thousands place'))
+  ['6.02e23 \u00d7 2', head(sci('1', 24), figs(1, 'the 10\u00b2\u2074 place'))
     + steps(step('6.02e23 \u00d7 2', `<u>1</u>.204${sci('', 24)}`, MUL(3, 1, 1)))],
   ['6.022e-23 \u00d7 1.0', head(sci('6.0', -23), figs(2, '24 decimal places'))
     + steps(step('6.022e-23 \u00d7 1.0', `6.<u>0</u>22${sci('', -23)}`, MUL(4, 2, 2)))],

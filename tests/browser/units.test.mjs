@@ -460,8 +460,11 @@ function place(x, d) {
   const s = k.padStart(d + 1, '0');
   return sign + s.slice(0, s.length - d) + (d > 0 ? `.${s.slice(s.length - d)}` : '');
 }
-const PLACES = ['the ones place', 'the tens place', 'the hundreds place', 'the thousands place', 'the ten-thousands place'];
-const placeWords = (d) => (d > 0 ? `${d} decimal place${d > 1 ? 's' : ''}` : PLACES[Math.min(-d, 4)]);
+const PLACES = ['the ones place', 'the tens place', 'the hundreds place', 'the thousands place', 'the ten-thousands place',
+  'the hundred-thousands place', 'the millions place'];
+const SUPERSCRIPT = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';
+const placeWords = (d) => (d > 0 ? `${d} decimal place${d > 1 ? 's' : ''}`
+  : PLACES[-d] || `the 10${[...String(-d)].map((c) => SUPERSCRIPT[c]).join('')} place`);
 
 // A random number of k figures whose first stands at 10^E, written in one of the
 // forms the converter reads: { text, x (exact), n (figures), d (place) }.

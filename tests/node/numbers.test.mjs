@@ -6,9 +6,9 @@ import { loadPieces } from './load.mjs';
 import { WHY, sup } from './texts.mjs';
 import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
 
-const { parseNum, val, sigfigs, decimals, dplace, pl, sciOf, roundSig, addRound } = loadPieces(
+const { parseNum, val, sigfigs, decimals, dplace, pl, numPlace, sciOf, roundSig, addRound } = loadPieces(
   ['numbers'],
-  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound'],
+  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'numPlace', 'sciOf', 'roundSig', 'addRound'],
 );
 
 // Rows of [x, argument, expected text] for fn(x, argument).
@@ -189,6 +189,13 @@ test('pl puts places in words', () => {
     [-4, 'the ten-thousands place'], [-5, 'the ten-thousands place'], [-20, 'the ten-thousands place'],
     [101, '101 decimal places']];
   for (const [d, want] of rows) assert.equal(pl(d), want, `pl(${d})`);
+});
+
+test('numPlace names every place rightly, where pl stops at the ten-thousands', () => {
+  const rows = [[2, '2 decimal places'], [0, 'ones place'], [-4, 'the ten-thousands place'],
+    [-5, 'the hundred-thousands place'], [-6, 'the millions place'], [-7, 'the 10\u2077 place'],
+    [-23, 'the 10\u00b2\u00b3 place'], [-1000000, 'the 10\u00b9\u2070\u2070\u2070\u2070\u2070\u2070 place']];
+  for (const [d, want] of rows) assert.equal(numPlace(d), want, `numPlace(${d})`);
 });
 
 // ---------------------------------------------------------------------------
