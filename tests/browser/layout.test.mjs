@@ -129,3 +129,18 @@ for (const font of FONTS) {
     }
   });
 }
+
+test('the edge cue is there from the first frame after load, before any pane is opened', async () => {
+  for (const [width, cue] of [[390, [false, true]], [1280, [false, false]]]) {
+    const view = await session.open({ width, height: 700 });
+    try {
+      const seen = await view.page.evaluate(() => new Promise((resolve) => {
+        const nav = document.querySelector('nav.tabs');
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve([nav.classList.contains('fl'), nav.classList.contains('fr')])));
+      }));
+      assert.deepEqual(seen, cue, `cue at ${width}px`);
+    } finally {
+      await view.close();
+    }
+  }
+});
