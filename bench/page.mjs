@@ -15,7 +15,7 @@ import { keystrokes, quantile } from './keystrokes.mjs';
 
 const pagePath = process.argv[2] || PAGE_PATH;
 const LOADS = 30;    // loads for the start-up median
-const PAIRS = 100;   // page / bare load pairs for the ratio (the load time is noisy)
+const PAIRS = 300;   // page / bare load pairs for the ratio (one pair varies by ±20 %)
 const KEYS = 1000;
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
@@ -66,7 +66,9 @@ const row = (name, value, target) => console.log(`${name.padEnd(50)} ${String(va
 console.log('Page (headless Chromium)');
 row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 81920');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
-row(`load event: page / no scripts, median of ${PAIRS} ratios`, median(ratios).toFixed(3), `target ≤ 1.15 (page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
+// The load time drifts with the machine's other work, so the quartiles show how far.
+const sortedRatios = [...ratios].sort((a, b) => a - b);
+row(`load event: page / no scripts, median of ${PAIRS} ratios`, median(ratios).toFixed(3), `target ≤ 1.15 (quartiles ${quantile(sortedRatios, 0.25).toFixed(3)}–${quantile(sortedRatios, 0.75).toFixed(3)}; page ${median(fullLoads).toFixed(2)} ms, bare ${median(bareLoads).toFixed(2)} ms)`);
 for (const [name, r] of [['counter', counter], ['calculator', calc], ['converter', conv]]) {
   row(`${name} keystroke, median of ${KEYS} (ms)`, quantile(r.single, 0.5).toFixed(3), `target ≤ 0.3 (mean of ${KEYS} as one block: ${r.batch.toFixed(3)} ms)`);
 }
