@@ -4,14 +4,12 @@
 //
 // The page's scripts are linted as the page runs them:
 //   page/data.js     a plain script; its top-level constants are the page's
-//                    globals CONST, CONV and UNITS.
-//   page/ui/*.js     the UI script's pieces, which the build joins inside one
-//                    strict function (page/ui.js, a template, is not linted
-//                    itself). A piece's top-level names are locals of that function,
-//                    and a piece sees the browser, the data script's globals and
-//                    the top-level names of exactly the pieces its first line
-//                    names ("// uses: shell, numbers"), so no-undef also holds a
-//                    piece to its uses line.
+//                    globals CONST, CONV and UNITS (and UNC), which the UI
+//                    modules read.
+//   page/src/**.js   the UI script's ES modules, which the build bundles with
+//                    esbuild into the one strict function of the UI script
+//                    (page/ui.js, a template, is not linted itself). They see the
+//                    browser and the data script's names, and what they import.
 // The tests, benchmarks and docs run in Node and drive the page through
 // Playwright: browser globals are allowed only in functions handed to the page
 // (page.evaluate and the like, or written into page code as `${fn}`), Node's only
@@ -20,50 +18,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import js from '@eslint/js';
 import stylistic from '@stylistic/eslint-plugin';
-import { Linter } from 'eslint';
 import globals from 'globals';
-import { PAGE_DIR, UI_PIECES, usesOf } from './tests/node/load.mjs';
+import { PAGE_DIR } from './tests/node/load.mjs';
 
-const PIECE_LANGUAGE = {
-  ecmaVersion: 'latest',
-  sourceType: 'script',
-  parserOptions: { ecmaFeatures: { globalReturn: true, impliedStrict: true } },
-};
 const DATA_LANGUAGE = { ecmaVersion: 'latest', sourceType: 'script' };
 
 const readonly = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
-// What a page script declares at its top level and which names it takes from
-// outside, read with ESLint's own scope analysis. A script that does not parse
-// gives nothing here; linting it reports the error with its place.
-function scopeFacts(file, languageOptions) {
-  const facts = { declared: [], outside: [] };
-  const read = {
-    create: (context) => ({
-      'Program:exit'(program) {
-        const global = context.sourceCode.scopeManager.globalScope;
-        const top = global.childScopes.find((scope) => scope.block === program) ?? global;
-        facts.declared = top.variables.filter((v) => v.defs.length > 0).map((v) => v.name);
-        facts.outside = [...new Set(global.through.map((ref) => ref.identifier.name))];
-      },
-    }),
-  };
-  new Linter().verify(fs.readFileSync(file, 'utf8'), {
-    languageOptions,
-    plugins: { facts: { rules: { read } } },
-    rules: { 'facts/read': 'error' },
-  });
-  return facts;
-}
-
-const DATA = scopeFacts(path.join(PAGE_DIR, 'data.js'), DATA_LANGUAGE);
-const PIECES = Object.fromEntries(UI_PIECES.map((piece) =>
-  [piece, scopeFacts(path.join(PAGE_DIR, 'ui', `${piece}.js`), PIECE_LANGUAGE)]));
-
-// A script's names that the pieces (for a piece: the pieces that name it in their
-// uses line) take from it; no-unused-vars counts them as used.
-const usedByPieces = (names, users) => names.filter((name) => users.some((p) => PIECES[p].outside.includes(name)));
-const exportsOf = (piece) => usedByPieces(PIECES[piece].declared, UI_PIECES.filter((p) => usesOf(p).includes(piece)));
+// The names the data script declares at its top level.
+const DATA_NAMES = [...fs.readFileSync(path.join(PAGE_DIR, 'data.js'), 'utf8').matchAll(/^const ([\w$]+)/gm)]
+  .map((m) => m[1]);
+const DATA = { declared: DATA_NAMES };
 
 // Globals of the page alone (the browser's and the data script's), and of Node alone.
 const PAGE_ONLY = new Set([...DATA.declared,
@@ -170,22 +135,19 @@ export default [
     },
   },
   {
+    // The data script's tables are read by the UI modules.
     files: ['page/data.js'],
     languageOptions: DATA_LANGUAGE,
-    rules: { 'vql/exported': ['error', usedByPieces(DATA.declared, UI_PIECES)] },
+    rules: { 'vql/exported': ['error', DATA.declared] },
   },
-  ...UI_PIECES.map((piece) => ({
-    files: [`page/ui/${piece}.js`],
+  {
+    files: ['page/src/**/*.js'],
     languageOptions: {
-      ...PIECE_LANGUAGE,
-      globals: {
-        ...globals.browser,
-        ...readonly(DATA.declared),
-        ...readonly(usesOf(piece).flatMap((used) => PIECES[used].declared)),
-      },
+      ecmaVersion: 'latest',
+      sourceType: 'module',
+      globals: { ...globals.browser, ...readonly(DATA.declared) },
     },
-    rules: { 'vql/exported': ['error', exportsOf(piece)] },
-  })),
+  },
   {
     files: ['**/*.mjs', 'eslint.config.js'],
     languageOptions: {

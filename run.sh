@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ make g++-mingw-w64-x86-64-win32 xdg-open:xdg-utils
+ensure_packages cmake g++ make esbuild g++-mingw-w64-x86-64-win32 xdg-open:xdg-utils
 
 cmake --preset default -DBUILD_TESTING=OFF
 cmake --build --preset default

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ make libgtest-dev g++-mingw-w64-x86-64-win32 wine64 chromium clang-format clang-tidy \
+ensure_packages cmake g++ make esbuild libgtest-dev g++-mingw-w64-x86-64-win32 wine64 chromium clang-format clang-tidy \
   python3-scipy fonts-dejavu-core fonts-liberation node:nodejs npm:npm
 
 npm ci --no-audit --no-fund

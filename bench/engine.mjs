@@ -1,10 +1,10 @@
 // Number engine throughput in Node: parse + count + round over a realistic mix of
 // typed numbers. Prints calls per second; run on demand with `node bench/engine.mjs`
 // (optional argument: seconds per measurement, default 1).
-import { loadPieces, seeded } from '../tests/node/load.mjs';
+import { seeded } from '../tests/node/load.mjs';
+import * as PAGE from '../tests/node/page.mjs';
 
-const E = loadPieces(['numbers'],
-  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'sciOf', 'roundSig', 'addRound']);
+const E = PAGE;
 
 const SECONDS = Number(process.argv[2] || 1);
 
@@ -91,7 +91,7 @@ measure('roundSig at 60 figures', (i) => E.roundSig(values[i], 60).length);
 // The expression calculator: one keystroke's recompute is one exprEval of the field's
 // text. Printed as microseconds per evaluation, the best of 20 rounds (the machine is
 // shared), beside the targets: 300 µs for 6 operations, 1000 µs for 500 characters.
-const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const { exprEval } = PAGE;
 const SIX = '(12.11 + 18.0) \u00d7 1.013 \u2212 4.56 \u00f7 1.4 + 2.50 \u00d7 3#';
 const TERMS = ['12.11', '(18.0 + 1.013)', '4.56', '1.4e3', '2.50', '3#', '0.0045', 'log(2.0 \u00d7 10^-3)', '1.5^2'];
 let LONG = TERMS[0];

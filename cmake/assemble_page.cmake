@@ -8,6 +8,11 @@
 # and, in scripts (.js), without the lines that hold only a // comment. Included
 # files may include others.
 #
+# A line "@@bundle some/module.js@@" is replaced by that ES module and every module it
+# imports, bundled into one flat script by esbuild (ESBUILD, else found on PATH):
+# not minified, names kept, each module's top-level names made distinct, the
+# modules in import order; the lines that hold only a // comment are left out.
+#
 # Then the marker "@@csp@@" is replaced by the page's content security policy, a
 # meta element that admits exactly the page's own style sheet, inline style
 # attributes and scripts by the SHA-256 of their text as joined here, and nothing
@@ -37,16 +42,41 @@ function(vql_read_source path out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+if(NOT DEFINED ESBUILD)
+  find_program(ESBUILD esbuild)
+endif()
+
+# The bundle of the module `path` (relative to PAGE_DIR) into `out`.
+function(vql_bundle path out)
+  if(NOT ESBUILD)
+    message(FATAL_ERROR "assemble_page: esbuild is needed to bundle ${path}")
+  endif()
+  execute_process(
+    COMMAND "${ESBUILD}" "${PAGE_DIR}/${path}" --bundle --format=esm --charset=utf8 --log-level=warning
+    OUTPUT_VARIABLE text ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "assemble_page: esbuild could not bundle ${path}:\n${err}")
+  endif()
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
+  string(REGEX REPLACE "^\n+" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 vql_read_source("index.html" page)
 
 set(depth 0)
 while(TRUE)
-  string(REGEX MATCH "@@include ([^@\n]+)@@" marker "${page}")
+  string(REGEX MATCH "@@(include|bundle) ([^@\n]+)@@" marker "${page}")
   if(NOT marker)
     break()
   endif()
-  set(name "${CMAKE_MATCH_1}")
-  vql_read_source("${name}" body)
+  set(name "${CMAKE_MATCH_2}")
+  if(CMAKE_MATCH_1 STREQUAL "bundle")
+    vql_bundle("${name}" body)
+  else()
+    vql_read_source("${name}" body)
+  endif()
   string(FIND "${page}" "${marker}" at)
   string(LENGTH "${marker}" mlen)
   string(SUBSTRING "${page}" 0 ${at} head)

@@ -4,11 +4,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowser } from './harness.mjs';
-import { loadPieces } from '../node/load.mjs';
+import * as PAGE from '../node/page.mjs';
 
 const session = useBrowser();
 
-const ENGINE = loadPieces(['numbers'], ['parseNum', 'val', 'sigfigs', 'decimals', 'roundSig']);
+const ENGINE = PAGE;
 
 // Typed texts, readable and not: each read, valued, counted.
 const TEXTS = ['0.004050', '2.0 \u00d7 10\u207b\u00b3', '\u22124.50', '1,234,567', '-.5', '1e400', '1e-400',

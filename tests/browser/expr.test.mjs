@@ -4,9 +4,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowser, readPane, sci } from './harness.mjs';
-import { loadPieces } from '../node/load.mjs';
+import * as PAGE from '../node/page.mjs';
 
-const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const { exprEval } = PAGE;
 const session = useBrowser({ view: { tab: 'calc' } });
 
 const figs = (n, place) => `${n} significant figure${n === 1 ? '' : 's'} (${place})`;

@@ -56,9 +56,11 @@ const COUNTER_RANGE = [
   ['1e' + '9'.repeat(30), 1, false, [L.nonzero, L.exp], sci('1', '9'.repeat(30)), 0],
   ['1e-' + '9'.repeat(30), 1, false, [L.nonzero, L.exp], sci('1', '-' + '9'.repeat(30)), '9'.repeat(30)],
   ['0e400', 1, false, [L.zero(1)], '0', 0],
-  // Up to 101 figures the value's own digits show, beyond the 16th as the double
-  // holds them; from 102 figures on, the written digits.
-  ['1.2345678901234567890', 20, false, [L.nonzero, L.trail, L.captive], sci('1.2345678901234566904', 0), 19],
+  // Every figure as written, however many: the notation is worked on the typed
+  // digits, never on a double (which held 1.2345678901234566904 here), and a typed
+  // half rounds up where the double lies below it.
+  ['1.2345678901234567890', 20, false, [L.nonzero, L.trail, L.captive], sci('1.2345678901234567890', 0), 19],
+  ['1.0000000000000005', 17, false, [L.nonzero, L.captive], sci('1.0000000000000005', 0), 16],
   ['1.' + '1'.repeat(101), 102, false, [L.nonzero], sci('1.' + '1'.repeat(101), 0), 101],
 ];
 

@@ -269,7 +269,7 @@ test('an edited script is admitted by the next assembly, and refused by the old 
   // A scratch copy of the sources with one statement added to the UI script.
   const dir = path.join(scratch.dir, 'edited');
   fs.cpSync(PAGE_DIR, path.join(dir, 'page'), { recursive: true });
-  fs.appendFileSync(path.join(dir, 'page/ui/start.js'), "\ndocument.documentElement.dataset.edited = 'yes';\n");
+  fs.appendFileSync(path.join(dir, 'page/src/main.js'), "\ndocument.documentElement.dataset.edited = 'yes';\n");
   const out = path.join(dir, 'page.html');
   execFileSync('cmake', [`-DPAGE_DIR=${path.join(dir, 'page')}`, `-DOUT_HTML=${out}`,
     `-DOUT_CPP=${path.join(dir, 'page.cpp')}`, '-P', path.join(ROOT, 'cmake/assemble_page.cmake')]);

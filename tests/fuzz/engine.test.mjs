@@ -4,13 +4,13 @@
 // VQL_FUZZ_SEED and VQL_FUZZ_COUNT repeat or lengthen a run.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from '../node/load.mjs';
+import { seeded } from '../node/load.mjs';
+import * as PAGE from '../node/page.mjs';
 
 const SEED = Number(process.env.VQL_FUZZ_SEED || 7140);
 const COUNT = Number(process.env.VQL_FUZZ_COUNT || 1000000);
 
-const E = loadPieces(['data', 'numbers', 'converter'],
-  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'roundSig', 'addRound', 'fmt', 'tconv']);
+const E = PAGE;
 
 const SCI = /^-?(\d)(?:\.(\d+))? × 10<sup>(-?\d+)<\/sup>$/;
 const FIXED = /^-?\d+(?:\.(\d*))?$/;

@@ -5,12 +5,13 @@
 // "undefined". VQL_FUZZ_SEED and VQL_FUZZ_COUNT repeat or lengthen a run.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from '../node/load.mjs';
+import { seeded } from '../node/load.mjs';
+import * as PAGE from '../node/page.mjs';
 
 const SEED = Number(process.env.VQL_FUZZ_SEED || 7140);
 const COUNT = Number(process.env.VQL_FUZZ_COUNT || 1000000);
 
-const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const { exprEval } = PAGE;
 
 // Pieces of expressions, weighted towards digits so that many texts are readable.
 const ALPHABET = [

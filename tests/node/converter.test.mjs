@@ -8,11 +8,13 @@
 // SI prefix or its definition, so a mistyped digit shows as a disagreement.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces } from './load.mjs';
-import { sci, sup } from './texts.mjs';
 
-const { fmt, tconv, CONST, CONV, UNITS, UNC } = loadPieces(
-  ['data', 'converter'], ['fmt', 'tconv', 'CONST', 'CONV', 'UNITS', 'UNC']);
+import { sci, sup } from './texts.mjs';
+import * as PAGE from './page.mjs';
+import { DATA } from './load.mjs';
+
+const { fmt, tconv } = PAGE;
+const { CONST, CONV, UNITS, UNC } = DATA;
 
 // The neighbouring doubles of a positive finite x.
 function nextDown(x) {

@@ -3,14 +3,11 @@
 // computation on typed decimals, and the functions against reference digits.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces } from './load.mjs';
-import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
 
-const D = loadPieces(['decimal'], [
-  'parseNum', 'sigfigs', 'dplace', 'decOf', 'decNeg', 'decAdd', 'decSub', 'decMul', 'decDiv',
-  'decRoundSig', 'decAddRound', 'decRaw', 'decFull', 'decInRange', 'decDigits', 'decNumber', 'decLn',
-  'decLog10', 'decExp', 'decPow10', 'decSqrt', 'decPow',
-]);
+import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
+import * as PAGE from './page.mjs';
+
+const D = PAGE;
 
 const X = (text) => D.decOf(D.parseNum(text));
 const sup = (e) => ` \u00d7 10<sup>${e}</sup>`;

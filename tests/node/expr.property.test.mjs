@@ -8,9 +8,10 @@
 // failure prints the seed and the expression.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from './load.mjs';
+import { seeded } from './load.mjs';
+import * as PAGE from './page.mjs';
 
-const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const { exprEval } = PAGE;
 
 const SEED = Number(process.env.EXPR_SEED ?? 4211) >>> 0;
 const COUNT = Number(process.env.EXPR_COUNT ?? 20000);

@@ -2,9 +2,9 @@
 // answer, the step records, and each error with its position.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces } from './load.mjs';
+import * as PAGE from './page.mjs';
 
-const { exprEval } = loadPieces(['expr'], ['exprEval']);
+const { exprEval } = PAGE;
 
 const sup = (m, e) => `${m} \u00d7 10<sup>${e}</sup>`;
 const RANGE = ' is out of range: numbers and results must be zero or between about 2.2 \u00d7 10^-308 and 1.8 \u00d7 10^308 in size.';
@@ -56,6 +56,8 @@ const ANSWERS = [
   ['0.0 \u00d7 5.0 + 1.00', '1.0', 2, 1],
   ['5.0 - 5.0', '0.0', 1, 1],
   ['1.23 - 1.19', '0.04', 1, 2],
+  ['abs(-0.0450) \u00d7 2#', '0.0900', 3, 4],
+  ['abs(12.11 - 18.0)', '5.9', 2, 1],
 ];
 
 test('answers, with the figures and the place they keep', () => {
@@ -97,6 +99,10 @@ const RULES = [
   ['-(2.0 + 1.0)', '-(3.0)', '-3.0', 3, 'Sign change: the precision stays (1 decimal place).'],
   ['-(2.0 \u00d7 1.5)', '-(3.0)', '-3.0', 3, 'Sign change: the precision stays (2 significant figures).'],
   ['10^-2 \u00d7 2#', '0.01 \u00d7 2#', '0.02', null, 'Exact numbers only: no measured number limits the answer, so it is exact, shown in full.'],
+  // The absolute value keeps its number's precision, figures or place.
+  ['abs(-2.50 \u00d7 1.0)', 'abs(-2.5)', '2.5', 2, 'Absolute value: keep the precision of the number (2 significant figures).'],
+  ['ABS(1.0 - 3.25)', 'abs(-2.25)', '2.25', 2, 'Absolute value: keep the precision of the number (1 decimal place).'],
+  ['abs(-3#)', 'abs(-3#)', '3', null, 'Exact numbers only: no measured number limits the answer, so it is exact, shown in full.'],
 ];
 
 test('each rule words its step as the two-number calculator words its rule line', () => {
@@ -220,7 +226,7 @@ const ERRORS = [
   ['3\u00b2', "Unexpected '\u00b2' at position 2: write powers with ^, as in 3^2.", 1],
   ['2 #', "'#' at position 3 must follow a number directly, as in 2#.", 2],
   ['5 x 10', "'x' at position 3 is not an operator: multiply with \u00d7 or *.", 2],
-  ['pi', 'Unknown word at position 1: the functions are log, ln, sqrt and exp.', 0],
+  ['pi', 'Unknown word at position 1: the functions are log, ln, sqrt, exp and abs.', 0],
   ['<img src=x onerror=alert(1)>', "Unexpected '<' at position 1.", 0],
   ['1 \ud83d\ude00', "Unexpected '\ud83d\ude00' at position 3.", 2],
   ['log(0)', 'The logarithm of zero has no value (log at position 1).', 0],

@@ -6,10 +6,10 @@
 // Seeded: set NUMBERS_SEED to try another seed; a failure prints its seed and input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from './load.mjs';
+import { seeded } from './load.mjs';
+import * as PAGE from './page.mjs';
 
-const { parseNum, val, sigfigs, decimals, dplace, sciOf, roundSig, addRound } = loadPieces(
-  ['numbers'], ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'sciOf', 'roundSig', 'addRound']);
+const { parseNum, val, sigfigs, decimals, dplace, sciOf, roundSig, addRound } = PAGE;
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 977) >>> 0;
 

@@ -5,10 +5,10 @@
 // Seeded: set NUMBERS_SEED to try another seed; a failure prints its seed and case.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from './load.mjs';
+import { seeded } from './load.mjs';
+import * as PAGE from './page.mjs';
 
-const { parseNum, val, sigfigs, sciOf, roundSig, addRound } = loadPieces(
-  ['numbers'], ['parseNum', 'val', 'sigfigs', 'sciOf', 'roundSig', 'addRound']);
+const { parseNum, val, sigfigs, sciOf, roundSig, addRound } = PAGE;
 
 const SEED = Number(process.env.NUMBERS_SEED ?? 20240917) >>> 0;
 

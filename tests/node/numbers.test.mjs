@@ -2,14 +2,12 @@
 // checked case by case.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces } from './load.mjs';
+
 import { WHY, sup } from './texts.mjs';
 import { ROUND_SIG_ROWS, ADD_ROUND_ROWS } from './rounding-rows.mjs';
+import * as PAGE from './page.mjs';
 
-const { parseNum, val, sigfigs, decimals, dplace, pl, numPlace, sciOf, roundSig, addRound } = loadPieces(
-  ['numbers'],
-  ['parseNum', 'val', 'sigfigs', 'decimals', 'dplace', 'pl', 'numPlace', 'sciOf', 'roundSig', 'addRound'],
-);
+const { parseNum, val, sigfigs, decimals, dplace, pl, numPlace, sciOf, roundSig, addRound } = PAGE;
 
 // Rows of [x, argument, expected text] for fn(x, argument).
 function expectRows(fn, rows) {

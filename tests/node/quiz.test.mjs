@@ -2,10 +2,11 @@
 // with a substituted random source.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadPieces, seeded } from './load.mjs';
+import { seeded } from './load.mjs';
 import { WHY } from './texts.mjs';
+import * as PAGE from './page.mjs';
 
-const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'q1', 'q2', 'q3', 'QG', 'quizCalc'];
+const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'QG'];
 const TOP = 0.9999999999999999; // the largest double below 1
 
 // A random source that replays `draws` in order (then `rest` forever, or fails when
@@ -22,8 +23,15 @@ function source(draws, rest) {
 }
 const constant = (u) => source([], u);
 
+// The quiz modules draw from Math.random when called: each load hands them the
+// given source (the real one when none is given) until the next load.
+const REAL_RANDOM = Math.random;
 function load(random) {
-  return loadPieces(['quiz'], NAMES, { random });
+  Math.random = random || REAL_RANDOM;
+  const named = Object.fromEntries(NAMES.map((n) => [n, PAGE[n]]));
+  // The generators by their names, as the list QG holds them.
+  [named.q1, named.q2, named.q3] = PAGE.QG;
+  return named;
 }
 
 // The first draw that picks entry i of a table of `len` entries.
@@ -160,13 +168,13 @@ test('q1 under random draws: four distinct integer options holding the answer', 
   assert.equal(seen.size, 16, 'every number gets asked');
 });
 
-// row, answer, raw (default string form), candidates in order, distinct candidates
+// row, answer, exact result (shortest form), candidates in order, distinct candidates
 const Q2_CASES = [
   ['30.1', '30.11', ['30.1', '30.11', '30.11', '3 × 10<sup>1</sup>', '30.1', '30.110', '30.'],
     ['30.1', '30.11', '3 × 10<sup>1</sup>', '30.110', '30.']],
-  ['6.8', '6.803999999999999', ['6.8', '6.804', '6.804', '7', '6.80', '6.8040', '6.8'],
+  ['6.8', '6.804', ['6.8', '6.804', '6.804', '7', '6.80', '6.8040', '6.8'],
     ['6.8', '6.804', '7', '6.80', '6.8040']],
-  ['0.021', '0.021428571428571425', ['0.021', '0.0214286', '0.02143', '0.02', '0.0214', '0.021429', '0.021'],
+  ['0.021', '0.0214285714286', ['0.021', '0.0214286', '0.02143', '0.02', '0.0214', '0.021429', '0.021'],
     ['0.021', '0.0214286', '0.02143', '0.02', '0.0214', '0.021429']],
   ['99.9', '99.85', ['99.9', '99.85', '99.85', '1 × 10<sup>2</sup>', '99.9', '99.850', '1.0 × 10<sup>2</sup>'],
     ['99.9', '99.85', '1 × 10<sup>2</sup>', '99.850', '1.0 × 10<sup>2</sup>']],
@@ -182,24 +190,24 @@ const Q2_WHY = {
   '÷': 'Multiplication/division: fewest significant figures.',
 };
 
-test('q2 answers, raw values and candidates for every row', () => {
-  const { pairs, quizCalc } = load();
-  Q2_CASES.forEach(([a, raw, cands], i) => {
-    const c = quizCalc(pairs[i]);
+test('q2 answers and exact results for every row', () => {
+  const { pairs } = load();
+  // The row's calculation as the calculator works it: the reported answer and the
+  // exact result (the wrong-answer candidates are checked through q2 below).
+  const report = (row) => PAGE.pairCalc(PAGE.parseNum(row[0]), row[1], PAGE.parseNum(row[2]));
+  Q2_CASES.forEach(([a, raw], i) => {
+    const c = report(pairs[i]);
     const msg = `row ${i + 1}: ${pairs[i].join(' ')}`;
-    assert.equal(c.a, a, msg);
-    assert.equal(String(c.raw), raw, msg);
-    assert.deepEqual(c.cands, cands, msg);
+    assert.equal(c.ans, a, msg);
+    assert.equal(PAGE.decRaw(c.r), raw, msg);
   });
-  // Row 4 leans on the rounding factor: 99.85 is held just below the half, so the
-  // plain quotient rounds down; the engine must still give "99.9" to three figures.
-  const raw4 = quizCalc(pairs[3]).raw;
-  assert.equal(raw4 / 10 ** -1, 998.4999999999999);
-  assert.equal(Math.round(raw4 / 10 ** -1), 998);
-  assert.ok(!quizCalc(pairs[3]).cands.includes('99.8'));
-  // Row 5: the double held for 7.853975 lies just above it, so six digits round up.
-  assert.equal(quizCalc(pairs[4]).raw.toFixed(20), '7.85397500000000015064');
-  assert.equal(raw4.toFixed(20), '99.84999999999999431566');
+  // Row 4 is an exact half at the kept place: 100.0 - 0.15 = 99.85 exactly, which
+  // rounds up to "99.9" (the double nearest 99.85 lies below it).
+  assert.equal(PAGE.decRaw(report(pairs[3]).r), '99.85');
+  assert.equal(report(pairs[3]).ans, '99.9');
+  // Row 5: 3.14159 × 2.5 = 7.853975 exactly; to six figures a half, so 7.85398.
+  assert.equal(PAGE.decRaw(report(pairs[4]).r), '7.853975');
+  assert.equal(PAGE.decShort(report(pairs[4]).r, 6), '7.85398');
 });
 
 test('q2 items for every row: question, options, draw order', () => {
@@ -284,25 +292,23 @@ test('generators return fresh records and keep no state', () => {
   }
 });
 
-// The quiz start needs the quiz body: a stand-in document holds it and records
-// which elements got listeners; a few lines of test source read and set the quiz
-// state, which the page keeps private.
+// The quiz's start and its markup: a fresh state for each load, the round drawn by
+// quizRound and the markup of the current question or the score by quizMarkup
+// (the pane's view sets it as the quiz body and wires its buttons).
 function loadQuiz(random) {
-  const wired = [];
-  const element = (sel) => ({ addEventListener(type) { wired.push(`${sel} ${type}`); }, setAttribute() {} });
-  const body = { innerHTML: '', querySelector: element, querySelectorAll: () => [] };
-  const document = { querySelector: (sel) => (sel === '#quizBody' ? body : element(sel)), querySelectorAll: () => [] };
-  const quiz = loadPieces(['quiz'], ['newQuiz', 'showQ', 'testState', 'testSet'], {
-    random,
-    globals: { document },
-    source: `function testState() { return { QZ, qi, sc }; }
-function testSet(items, i, s) { QZ = items; qi = i; sc = s; }`,
-  });
+  Math.random = random;
+  Object.assign(PAGE.QS, { QZ: [], qi: 0, sc: 0 });
+  let html = '';
   return {
-    newQuiz: quiz.newQuiz,
-    showQ: quiz.showQ,
-    state: () => ({ ...quiz.testState(), html: body.innerHTML, wired: wired.slice() }),
-    set: quiz.testSet,
+    newQuiz() {
+      PAGE.quizRound();
+      html = PAGE.quizMarkup();
+    },
+    showQ() {
+      html = PAGE.quizMarkup();
+    },
+    state: () => ({ QZ: PAGE.QS.QZ, qi: PAGE.QS.qi, sc: PAGE.QS.sc, html }),
+    set: (items, i, s) => Object.assign(PAGE.QS, { QZ: items, qi: i, sc: s }),
   };
 }
 
@@ -349,6 +355,5 @@ test('showQ drops repeated options, and draws the score view at the end', () => 
     + '<button class="qo"><i>z</i></button></div><div class="qfb"></div>');
   quiz.set([item, item], 2, 1);
   quiz.showQ();
-  assert.deepEqual(quiz.state().wired, ['#qAgain click'], 'the score view wires its button');
   assert.equal(quiz.state().html, '<h3>Score: 1 / 2</h3><button class="btn pri" id="qAgain">New quiz</button>');
 });

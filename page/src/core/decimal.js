@@ -1,16 +1,23 @@
-// uses: numbers
 // Exact decimal arithmetic. A value { neg, c, e, q, approx } is ±c × 10^e ÷ q (BigInts
 // c >= 0, q >= 1 free of 2 and 5); a typed number has q = 1. + - × ÷ are exact; the
 // functions are exact where the result is (ln 1, log 10^k, 10^k, exp 0, a square's
 // root, whole powers), else cut to wp significant digits with approx set. Nothing
 // throws: a zero divisor, a gap over DEC_MAX_DIGITS places or a result beyond the
 // guards gives null, and null is passed on.
+import { NUM_MAX_DIGITS, numBadCount, numPlaceForm, numRoundAt, numSciText, numSig, numSigForm } from './digits.js';
+import { numNormal } from './doubles.js';
+import { numZerosAtEnd } from './notation.js';
 
 const DEC_MAX_DIGITS = 100000;
+
 const DEC_POW_DIGITS = 4000; // a longer whole power is worked to wp digits
+
 const DEC_GUARD = 12; // digits the functions carry beyond the precision asked for
+
 const DEC_P10 = [];
+
 let DEC_LN = { P: 0, ln2: 0n, ln10: 0n };
+
 let DEC_SEEN = { x: null, g: null };
 
 function decP10(k) {
@@ -18,7 +25,7 @@ function decP10(k) {
   return DEC_P10[k] || (DEC_P10[k] = 10n ** BigInt(k));
 }
 
-function decLen(b) {
+export function decLen(b) {
   return b.toString().length;
 }
 
@@ -50,15 +57,15 @@ function decOne() {
 }
 
 // The exact value of a ParsedNum.
-function decOf(p) {
+export function decOf(p) {
   return p && decMake(p.sign === '-', BigInt(p.int + p.frac || '0'), (p.exp || 0) - p.frac.length, 1n, false);
 }
 
-function decNeg(a) {
+export function decNeg(a) {
   return a && decMake(!a.neg, a.c, a.e, a.q, a.approx);
 }
 
-function decAdd(a, b) {
+export function decAdd(a, b) {
   if (!a || !b) return null;
   if (a.c === 0n) return b;
   if (b.c === 0n) return a;
@@ -71,21 +78,21 @@ function decAdd(a, b) {
   return decMake(s < 0n, s < 0n ? -s : s, m, same ? a.q : a.q * b.q, a.approx || b.approx);
 }
 
-function decSub(a, b) {
+export function decSub(a, b) {
   return decAdd(a, decNeg(b));
 }
 
-function decMul(a, b) {
+export function decMul(a, b) {
   return a && b && decMake(a.neg !== b.neg, a.c * b.c, a.e + b.e, a.q * b.q, a.approx || b.approx);
 }
 
-function decDiv(a, b) {
+export function decDiv(a, b) {
   if (!a || !b || b.c === 0n) return null;
   return decQuot(a.neg !== b.neg, a.c * b.q, a.e - b.e, a.q * b.c, a.approx || b.approx);
 }
 
 // The power of ten of the first digit of x (x not zero).
-function decLead(x) {
+export function decLead(x) {
   const E = decLen(x.c) - decLen(x.q); // floor(log10(c / q)) is E or E - 1
   return (E >= 0 ? x.c >= x.q * decP10(E) : x.c * decP10(-E) >= x.q) ? E + x.e : E - 1 + x.e;
 }
@@ -93,7 +100,7 @@ function decLead(x) {
 // The first n significant digits of |x| (x not zero), cut off: { d, e, rest }, e the
 // first one's power of ten, rest true when non-zero digits follow. The last digits
 // worked out are kept for the next call.
-function decDigits(x, n) {
+export function decDigits(x, n) {
   let g = DEC_SEEN.x === x ? DEC_SEEN.g : null;
   if (!g || g.d.length < n) {
     const e = decLead(x);
@@ -108,19 +115,19 @@ function decDigits(x, n) {
 }
 
 // |x| (not zero) to n significant figures, halves up: { k, e } as numSig gives them.
-function decSigDigits(x, n) {
+export function decSigDigits(x, n) {
   return numSig(decDigits(x, n + 1), n, false);
 }
 
 // |x| rounded to the place d (as dplace counts), halves up: the kept integer's
 // digits ('' for zero). Only the first dropped digit decides.
-function decPlaceDigits(x, d) {
+export function decPlaceDigits(x, d) {
   const len = x.c === 0n ? 0 : decLead(x) + d + 2; // down to the first dropped digit
   return len > 0 ? numRoundAt(decDigits(x, len), -d, false) : '';
 }
 
 // x rounded to n significant figures, halves away from zero, in roundSig's forms.
-function decRoundSig(x, n) {
+export function decRoundSig(x, n) {
   if (!x || numBadCount(n)) return '';
   if (x.c === 0n) return '0';
   const r = decSigDigits(x, n);
@@ -128,14 +135,14 @@ function decRoundSig(x, n) {
 }
 
 // x rounded to the place d, halves away from zero, in addRound's forms.
-function decAddRound(x, d) {
+export function decAddRound(x, d) {
   if (!x || !Number.isInteger(d) || d > NUM_MAX_DIGITS) return '';
   return numPlaceForm(x.neg, decPlaceDigits(x, d), d);
 }
 
 // x in full when it is exact and ends within n significant digits (plain from 10^-4
 // to below 10^15), else ''.
-function decFull(x, n) {
+export function decFull(x, n) {
   if (!x || x.c === 0n) return x ? '0' : '';
   const g = decDigits(x, n);
   if (g.rest || x.approx) return '';
@@ -146,7 +153,7 @@ function decFull(x, n) {
 
 // The calculator's raw answer in a number's shortest form ("1.2044e+24"): the exact
 // value in full when its digits end, else 12 figures.
-function decRaw(x) {
+export function decRaw(x) {
   if (!x || x.c === 0n) return x ? '0' : '';
   let k = x.c.toString(); // no zeros at its end when q is 1
   let e = k.length - 1 + x.e;
@@ -160,34 +167,39 @@ function decRaw(x) {
   return sign + k.slice(0, e + 1).padEnd(e + 1, '0') + (k.length > e + 1 ? '.' + k.slice(e + 1) : '');
 }
 
+// x rounded to n significant figures, halves away from zero, in a number's shortest
+// form (decRaw's), its trailing zeros dropped: 6.804 to 6 figures gives "6.804".
+export function decShort(x, n) {
+  if (!x || x.c === 0n) return x ? '0' : '';
+  const r = decSigDigits(x, n);
+  return decRaw(decMake(x.neg, BigInt(r.k), r.e - n + 1, 1n, false));
+}
+
 // True when x is zero or of a size a normal double holds (about 2.2 × 10^-308 to
 // 1.8 × 10^308); never for null.
-function decInRange(x) {
+export function decInRange(x) {
   if (!x || x.c === 0n) return !!x;
   const e = decLead(x);
   return (e > -308 && e < 308) || numNormal(decNumber(x));
 }
 
 // The double of x's first 17 digits (infinity or 0 beyond the range).
-function decNumber(x) {
+export function decNumber(x) {
   if (!x || x.c === 0n) return x ? 0 : NaN;
   const g = decDigits(x, 17);
   return Number((x.neg ? '-' : '') + g.d[0] + '.' + g.d.slice(1) + 'e' + g.e);
 }
 
-function decInt(x) {
+export function decInt(x) {
   if (!x || x.q !== 1n || x.e < 0 || x.e > DEC_MAX_DIGITS) return null;
   return (x.neg ? -x.c : x.c) * decP10(x.e);
 }
 
-function decTrim(x, w) {
+export function decTrim(x, w) {
   if (!x || x.c === 0n) return x;
   const g = decDigits(x, w);
   return decMake(x.neg, BigInt(g.d), g.e - w + 1, 1n, x.approx || g.rest);
 }
-
-// ---------------------------------------------------------------------------
-// Functions, on BigInts X at a scale 10^P standing for X / 10^P.
 
 function decFixed(x, P) {
   const s = x.e + P;
@@ -258,22 +270,22 @@ function decLogBase(x, wp, ten) {
   return decApprox(ten ? L * decP10(P) / decLogConsts(P).ln10 : L, -P, wp);
 }
 
-function decLn(x, wp) {
+export function decLn(x, wp) {
   return decLogBase(x, wp, false);
 }
 
-function decLog10(x, wp) {
+export function decLog10(x, wp) {
   return decLogBase(x, wp, true);
 }
 
-function decExp(x, wp) {
+export function decExp(x, wp) {
   if (!x || x.c === 0n) return x && decOne();
   if (!(Math.abs(decNumber(x)) < 1e5)) return null;
   const X = decFixed(x, wp + DEC_GUARD);
   return decExpFixed(x.neg ? -X : X, wp + DEC_GUARD, wp);
 }
 
-function decPow10(x, wp) {
+export function decPow10(x, wp) {
   const n = decInt(x);
   if (n !== null && !x.approx) return n > 1000000n || n < -1000000n ? null : decMake(false, 1n, Number(n), 1n, false);
   if (!x || !(Math.abs(decNumber(x)) < 1e5)) return null;
@@ -291,7 +303,7 @@ function decIsqrt(n) {
 }
 
 // sqrt(c/q × 10^e) = sqrt(c·q) ÷ q × 10^(e/2), e made even.
-function decSqrt(x, wp) {
+export function decSqrt(x, wp) {
   if (!x || x.neg || x.c === 0n) return x && !x.neg ? x : null;
   const odd = x.e % 2 !== 0;
   const N = x.c * (odd ? 10n : 1n) * x.q;
@@ -324,7 +336,7 @@ function decPowInt(x, n, wp) {
 }
 
 // x^r for an exact r; one not whole needs x > 0: sqrt for r = 1/2, else exp(r·ln x).
-function decPow(x, r, wp) {
+export function decPow(x, r, wp) {
   if (!x || !r) return null;
   const n = decInt(r);
   if (n !== null && !r.approx) return decPowInt(x, n, wp);

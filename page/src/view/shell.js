@@ -1,15 +1,14 @@
-// uses: quiz
-// Element lookups: the first match, and every match as a true array.
-function $(sel, root) { return (root || document).querySelector(sel); }
-function $$(sel, root) { return Array.from((root || document).querySelectorAll(sel)); }
+// The page shell: tabs and panes, the address's fragment, the Download menu and
+// the offline copy, and copying of selections.
+import { $, $$ } from './dom.js';
 
 // Shows the pane of `key` and marks its tab, for the eye (class `on`) and for
 // screen readers (aria-selected); only the marked tab is reached by Tab, the
 // others by the arrow keys. A key naming no pane hides them all and marks none,
 // and then the first tab is the one Tab reaches. The marked tab is scrolled into
-// the tab row's view. The quiz is told when its pane opens (its first opening
-// starts a quiz).
-function openTab(key) {
+// the tab row's view. A pane that asked to be told (onPaneOpen) is told each
+// time it opens.
+export function openTab(key) {
   const tabs = $$('.tab');
   const known = tabs.some(function (t) { return t.dataset.tab === key; });
   tabs.forEach(function (t, i) {
@@ -20,7 +19,15 @@ function openTab(key) {
   });
   $$('.pane').forEach(function (p) { p.hidden = p.id !== 'pane-' + key; });
   shellReveal();
-  if (key === 'quiz') quizOpened();
+  if (Object.prototype.hasOwnProperty.call(SHELL_OPENED, key)) SHELL_OPENED[key]();
+}
+
+// What each pane does when it opens, by pane key.
+const SHELL_OPENED = {};
+
+// Has fn run whenever the pane of `key` opens.
+export function onPaneOpen(key, fn) {
+  SHELL_OPENED[key] = fn;
 }
 
 // How far the tab row's faded edges reach into it.
@@ -112,6 +119,7 @@ function shellMenu(open) {
 
 // Superscript characters and the plain characters they stand for.
 const SHELL_SUP = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079\u207b\u207a\u207f';
+
 const SHELL_PLAIN = '0123456789-+n';
 
 // A copied selection keeps its powers and indices in its plain text: a
@@ -146,7 +154,7 @@ function shellCopy(e) {
 // Puts `text` on the clipboard: through the browser's clipboard where the page
 // may use it, else by copying it out of a hidden text field (for pages opened
 // from a file where that is refused). Resolves to whether it was copied.
-function shellClip(text) {
+export function shellClip(text) {
   function byField() {
     const back = document.activeElement;
     const area = document.createElement('textarea');
@@ -176,7 +184,7 @@ function shellClip(text) {
 // and closes on its button and closes on any other click, on Escape (the focus
 // going back to the button) and when the focus moves on past it. Copied
 // selections keep their powers readable.
-function initShell() {
+export function initShell() {
   const nav = $('nav.tabs');
   $$('.tab').forEach(function (t) {
     t.addEventListener('click', function () { shellPick(t); });

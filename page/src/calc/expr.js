@@ -1,22 +1,32 @@
-// uses: numbers, decimal
 // Expression calculator: computes a typed expression exactly, carrying each step's
-// precision by the significant-figure rules, and rounds only the final answer.
+// precision by the significant-figure rules, and rounds only the final answer. The
+// operations are the rows of ops.js; the precision of each result comes from the
+// precision model (precision.js), and each step's rule sentence from rules.js.
+import { decAddRound, decDigits, decExp, decFull, decInRange, decInt, decLead, decLen, decNeg, decNumber, decOf, decPow, decPow10, decRoundSig, decSub, decTrim } from '../core/decimal.js';
+import { NUM_SUP, numZerosAtEnd, parseNum } from '../core/notation.js';
+import { SIGFIG } from '../core/precision.js';
+import { ruleText } from '../core/rules.js';
+import { FUNCS, OPS, opsNames } from './ops.js';
 
 // Space | a number as the counter reads it ("2.0 × 10^-3" is one), '#' | a word |
 // + - × ÷ * / ^ brackets | anything else. '^' binds above signs: -2^2 = -4.
 const EXPR_TOKEN = /\s+|((?:\d+(?:,\d{3}(?!\d))*(?:\.\d*)?|\.\d+)(?:[eE][+\-\u2212\u2013]?\d+|\s*[\u00d7xX\u00b7]\s*10(?:\s*\^\s*[+\-\u2212\u2013]?\d+(?![.\d])|\u207b?[\u2070\u00b9\u00b2\u00b3\u2074-\u2079]+))?)(#?)|([A-Za-z]+)|([-+*/^()\u00d7\u00f7\u2212\u2013])|([^])/uy;
+
 const EXPR_OPS = {
   '+': '+', '-': '-', '\u2212': '-', '\u2013': '-', '*': '*', '\u00d7': '*', '/': '/', '\u00f7': '/',
   '^': '^', '(': '(', ')': ')',
 };
-const EXPR_SYM = { '+': '+', '-': '-', '*': '\u00d7', '/': '\u00f7' };
-const EXPR_ARITH = { '+': decAdd, '-': decSub, '*': decMul, '/': decDiv };
-const EXPR_FUNC = { log: decLog10, ln: decLn, sqrt: decSqrt, exp: decExp };
+
+// The precision model the evaluator works with.
+const EXPR_MODEL = SIGFIG;
+
 const EXPR_DEPTH = 200; // deeper nesting of brackets, signs and powers is refused
+
 const EXPR_SPARE = 35; // digits worked beyond what an answer reports (exprWp)
+
 const EXPR_NOISE = 4; // last digits of an approximation that rounding errors may reach
+
 const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
-const EXPR_EXACT = 'Exact numbers only: no measured number limits ';
 
 // Errors leave by a throw that exprEval catches; the message's last '@' becomes the
 // position, counted from 1 as a reader counts.
@@ -37,7 +47,7 @@ function exprTokens(text) {
       if (!p) exprFail('Unreadable number@.', i);
       out.push({ k: 'n', at: i, p, exact: !!m[2], src: m[0] });
     } else if (/^x$/i.test(m[3])) exprFail("'" + m[3] + "'@ is not an operator: multiply with × or *.", i);
-    else if (m[3] && !/^(log|ln|sqrt|exp)$/i.test(m[3])) exprFail('Unknown word@: the functions are log, ln, sqrt and exp.', i);
+    else if (m[3] && !Object.prototype.hasOwnProperty.call(FUNCS, m[3].toLowerCase())) exprFail('Unknown word@: the functions are ' + opsNames() + '.', i);
     else if (m[3]) out.push({ k: 'f', at: i, v: m[3].toLowerCase() });
     else if (m[4]) out.push({ k: EXPR_OPS[m[4]], at: i, c: m[4] });
     else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
@@ -45,9 +55,6 @@ function exprTokens(text) {
   }
   return out;
 }
-
-// ---------------------------------------------------------------------------
-// Recursive descent; st.nodes lists the nodes as made, children first.
 
 function exprNode(st, node) {
   st.nodes.push(node);
@@ -123,24 +130,17 @@ function exprLiteral(node, whole) {
   return node.k === 'num' && !(whole && node.t.p.dot);
 }
 
-// ---------------------------------------------------------------------------
-// A result is { v, exact } or { v, kind, fig, place }: the rule sets the figures
-// (kind 'fig') or the place and the other follows from the value; a zero with n
-// figures has n decimals, as "0.00" counts 2.
-
-function exprMeasured(v, kind, n) {
-  if (kind === 'fig') return { v, kind, fig: n, place: v.c === 0n ? n : n - 1 - decSigDigits(v, n).e };
-  const k = decPlaceDigits(v, n);
-  return { v, kind, place: n, fig: k === '' ? Math.max(n, 1) : k.length };
-}
+// A result is { v, prec, text, step }: the exact value, its precision (the model's),
+// the text later steps show for it, and its own step (none for a typed number).
 
 // A step's value: in full when it ends within 21 digits, else the kept figures plus 3
 // (15 when exact; at least the whole part) and "…"; down to the kept place at least;
 // "1.2044 × 10^24" from 10^21 on and below 10^-6. mark: the last kept digit's index.
 function exprShow(r) {
   const v = r.v;
-  const p = r.exact ? null : -r.place; // power of ten of the last kept digit
-  const want = r.exact ? 15 : r.fig + 3;
+  const exact = r.prec.exact;
+  const p = exact ? null : -r.prec.place; // power of ten of the last kept digit
+  const want = exact ? 15 : r.prec.fig + 3;
   const g = v.c === 0n ? { d: '0', e: 0, rest: false } : decDigits(v, Math.max(21, want));
   const cut = g.rest || v.approx;
   const e = g.e;
@@ -163,12 +163,16 @@ function exprShow(r) {
   return { text: sign + text, mark: at === null ? null : at + sign.length };
 }
 
-function exprStep(st, r, text, rule) {
+// The result of value v worked by the precision rule `id` from the operands'
+// results, with its step: the operation's text and the rule's sentence.
+function exprStep(st, v, id, operands, text, options) {
+  const c = EXPR_MODEL.combine(id, operands.map((o) => o.prec), v, options);
+  const r = { v, prec: c.prec };
   const shown = exprShow(r);
   r.text = shown.text;
   r.step = {
-    text, value: shown.text, figures: r.exact ? null : r.fig, place: r.exact ? null : r.place,
-    rule: r.exact ? EXPR_EXACT + 'this result, so it stays exact.' : rule, mark: shown.mark,
+    text, value: shown.text, figures: c.prec.exact ? null : c.prec.fig, place: c.prec.exact ? null : c.prec.place,
+    rule: ruleText(c.rule, 'step'), mark: shown.mark,
   };
   st.steps.push(r.step);
   return r;
@@ -178,8 +182,6 @@ function exprOperand(r) {
   return /^[0-9.,#]+$/.test(r.text) ? r.text : '(' + r.text + ')';
 }
 
-// ---------------------------------------------------------------------------
-
 function exprCheck(v, at, what) {
   return decInRange(v) ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
 }
@@ -187,16 +189,13 @@ function exprCheck(v, at, what) {
 function exprNum(st, node) {
   const t = node.t;
   const v = exprCheck(decOf(t.p), node.at, 'number');
-  if (t.exact) return { v, exact: true, text: t.src };
-  return { v, kind: 'fig', fig: sigfigs(t.p).n, place: dplace(t.p), text: t.src };
+  return { v, prec: EXPR_MODEL.typed(t.p, t.exact), text: t.src };
 }
 
 function exprNeg(st, node) {
   const a = node.a.r;
-  const r = Object.assign({}, a, { v: decNeg(a.v) });
-  if (exprLiteral(node.a)) return Object.assign(r, { text: '-' + a.text });
-  const kept = r.kind === 'fig' ? r.fig + ' significant figure' + (r.fig === 1 ? '' : 's') : numPlace(r.place);
-  return exprStep(st, r, '-(' + a.text + ')', 'Sign change: the precision stays (' + kept + ').');
+  if (exprLiteral(node.a)) return { v: decNeg(a.v), prec: a.prec, text: '-' + a.text };
+  return exprStep(st, decNeg(a.v), 'same', [a], '-(' + a.text + ')', { say: 'sign' });
 }
 
 // An approximation (a function's value, or one worked from it) is good to st.wp
@@ -213,30 +212,18 @@ function exprCarry(st, v, a, b, op) {
 function exprBin(st, node) {
   const A = node.a.r;
   const B = node.b.r;
-  const op = node.op;
-  if (op === '/' && B.v.c === 0n) exprFail('Division by zero@ has no value.', node.at);
-  const v = exprCheck(exprCarry(st, EXPR_ARITH[op](A.v, B.v), A.v, B.v, op), node.at, 'result');
-  const text = A.text + ' ' + EXPR_SYM[op] + ' ' + B.text;
-  if (A.exact && B.exact) return exprStep(st, { v, exact: true }, text);
-  const add = op === '+' || op === '-';
-  const key = add ? 'place' : 'fig';
-  const n = Math.min(A.exact ? Infinity : A[key], B.exact ? Infinity : B[key]);
-  const say = (x) => (x.exact ? 'exact' : add ? numPlace(x.place) : x.fig);
-  const rule = add
-    ? 'Addition/subtraction: keep the least precise decimal place (' + say(A) + ' and ' + say(B) + ' \u2192 ' + numPlace(n) + ').'
-    : 'Multiplication/division: keep the fewest significant figures (' + say(A) + ' and ' + say(B) + ' \u2192 ' + n + ').';
-  return exprStep(st, exprMeasured(v, key, n), text, rule);
+  const row = OPS[node.op];
+  if (row.zero && B.v.c === 0n) exprFail(row.zero, node.at);
+  const v = exprCheck(exprCarry(st, row.exact(A.v, B.v), A.v, B.v, node.op), node.at, 'result');
+  return exprStep(st, v, row.rule, [A, B], A.text + ' ' + row.sym + ' ' + B.text);
 }
 
+// 10^x or e^x of a measured x: as many figures as x has decimals.
 function exprAntilog(st, node, x, ten, text) {
-  const dec = Math.max(x.place, 0);
-  const n = Math.max(dec, 1);
   if (!(Math.abs(decNumber(x.v)) < (ten ? 309 : 712))) exprFail('The result@' + EXPR_RANGE, node.at);
-  const wp = Math.max(st.wp, n + EXPR_SPARE);
+  const wp = Math.max(st.wp, EXPR_MODEL.figures('antilog', [x.prec]) + EXPR_SPARE);
   const v = exprCheck(ten ? decPow10(x.v, wp) : decExp(x.v, wp), node.at, 'result');
-  return exprStep(st, exprMeasured(v, 'fig', n), text, (ten ? 'Antilogarithm (10^x)' : 'Exponential (e^x)')
-    + ': keep as many significant figures as the exponent has decimal places ('
-    + (dec > 0 ? numPlace(dec) + ' \u2192 ' + n + ').' : 'it has none, so 1 is kept).'));
+  return exprStep(st, v, 'antilog', [x], text, { ten });
 }
 
 // x must be exact (typed whole, '#', or exact numbers only) but in 10^x; 10 is exact.
@@ -246,7 +233,7 @@ function exprPow(st, node) {
   const ten = node.a.k === 'num' && /^10#?$/.test(node.a.t.src);
   const text = exprOperand(A) + '^' + exprOperand(B);
   const where = ' (^@).';
-  if (!B.exact && !exprLiteral(node.b, true)) {
+  if (!B.prec.exact && !exprLiteral(node.b, true)) {
     if (ten) return exprAntilog(st, node, B, true, text);
     exprFail("The exponent of the '^'@ is measured: a power needs a whole or exact exponent (2, 0.5#); for a measured one use 10^(\u2026) or exp(\u2026).", node.at);
   }
@@ -256,27 +243,23 @@ function exprPow(st, node) {
   if (A.v.c !== 0n && !(Math.abs(decNumber(B.v) * Math.log10(Math.abs(decNumber(A.v)))) < 330)) {
     exprFail('The result@' + EXPR_RANGE, node.at);
   }
-  const v = exprCheck(decPow(A.v, B.v, Math.max(st.wp, (A.fig || 0) + EXPR_SPARE)), node.at, 'result');
-  if (A.exact || ten) return exprStep(st, { v, exact: true }, text);
-  return exprStep(st, exprMeasured(v, 'fig', A.fig), text, 'Power: keep the significant figures of the base (' + A.fig + ' \u2192 ' + A.fig + ').');
+  const wp = Math.max(st.wp, EXPR_MODEL.figures('power', [A.prec]) + EXPR_SPARE);
+  const v = exprCheck(decPow(A.v, B.v, wp), node.at, 'result');
+  // The power keeps the base's precision; a literal 10 counts as exact.
+  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true) } : A], text);
 }
 
 function exprFn(st, node) {
   const A = node.a.r;
-  const f = node.f;
-  const text = f + '(' + A.text + ')';
-  const where = ' (' + f + '@).';
-  if (f === 'exp' && !A.exact) return exprAntilog(st, node, A, false, text);
-  if (f === 'exp' && !(Math.abs(decNumber(A.v)) < 712)) exprFail('The result@' + EXPR_RANGE, node.at);
-  if (f[0] === 'l' && A.v.c === 0n) exprFail('The logarithm of zero has no value' + where, node.at);
-  if (f[0] === 'l' && A.v.neg) exprFail('The logarithm of a negative number has no real value' + where, node.at);
-  if (f === 'sqrt' && A.v.neg) exprFail('The square root of a negative number has no real value' + where, node.at);
-  const n = A.exact ? 0 : A.fig;
-  const v = exprCheck(EXPR_FUNC[f](A.v, Math.max(st.wp, n + 4 + EXPR_SPARE)), node.at, 'result');
-  if (A.exact) return exprStep(st, { v, exact: true }, text);
-  if (f === 'sqrt') return exprStep(st, exprMeasured(v, 'fig', n), text, 'Square root: keep the significant figures of the number (' + n + ' \u2192 ' + n + ').');
-  return exprStep(st, exprMeasured(v, 'place', n), text, (f === 'log' ? 'Logarithm' : 'Natural logarithm')
-    + ': keep as many decimal places as the number has significant figures (' + n + ' \u2192 ' + numPlace(n) + ').');
+  const row = FUNCS[node.f];
+  const text = node.f + '(' + A.text + ')';
+  if (row.rule === 'antilog' && !A.prec.exact) return exprAntilog(st, node, A, false, text);
+  if (row.limit && !(Math.abs(decNumber(A.v)) < row.limit)) exprFail('The result@' + EXPR_RANGE, node.at);
+  const bad = row.check(A.v);
+  if (bad) exprFail(bad + ' (' + node.f + '@).', node.at);
+  const wp = Math.max(st.wp, EXPR_MODEL.figures(row.rule, [A.prec]) + row.extra + EXPR_SPARE);
+  const v = exprCheck(row.exact(A.v, wp), node.at, 'result');
+  return exprStep(st, v, row.rule, [A], text, row.options);
 }
 
 const EXPR_EVAL = { num: exprNum, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn };
@@ -296,7 +279,7 @@ function exprWp(tokens) {
 // figures and place as dplace counts (null when exact: then in full within 15 digits,
 // else 15 figures, as the last step says), the steps { text, value, figures, place,
 // rule, mark }, and error null or { message, at } (0-based); '' and no steps on error.
-function exprEval(text) {
+export function exprEval(text) {
   const out = { answer: '', figures: null, place: null, exact: false, steps: [], error: null };
   if (typeof text !== 'string' || text.trim() === '') return out;
   try {
@@ -307,11 +290,12 @@ function exprEval(text) {
     st.wp = exprWp(t);
     for (const node of st.nodes) node.r = EXPR_EVAL[node.k](st, node);
     const r = root.r;
-    const full = r.exact && decFull(r.v, 15);
-    if (r.exact && r.step) r.step.rule = EXPR_EXACT + 'the answer, so it is exact, shown ' + (full ? 'in full.' : 'to 15 significant figures.');
-    const answer = r.exact ? full || decRoundSig(r.v, 15) : r.kind === 'place' ? decAddRound(r.v, r.place) : decRoundSig(r.v, r.fig);
+    const p = r.prec;
+    const full = p.exact && decFull(r.v, 15);
+    if (p.exact && r.step) r.step.rule = ruleText({ id: 'exact', n: full ? 'full' : 'cut' }, 'step');
+    const answer = p.exact ? full || decRoundSig(r.v, 15) : p.kind === 'place' ? decAddRound(r.v, p.place) : decRoundSig(r.v, p.fig);
     if (answer === '') exprFail('The answer would need more digits than this calculator can write.', 0);
-    return Object.assign(out, { answer, figures: r.exact ? null : r.fig, place: r.exact ? null : r.place, exact: !!r.exact, steps: st.steps });
+    return Object.assign(out, { answer, figures: p.exact ? null : p.fig, place: p.exact ? null : p.place, exact: !!p.exact, steps: st.steps });
   } catch (e) {
     out.error = e && typeof e.exprMsg === 'string' ? { message: e.exprMsg, at: e.at } : { message: 'This expression cannot be worked out.', at: 0 };
     return out;

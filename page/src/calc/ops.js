@@ -1,0 +1,48 @@
+// The expression calculator's operators and functions, one row each: its symbol
+// or name, the exact computation, the domain checks, the precision rule (see
+// precision.js) and the help text. The evaluator knows no operation by name: a new
+// function is a new row here.
+//
+// A function row: `exact(x, wp)` computes on the exact value, approximating to wp
+// digits where it must; `check(x)` returns the message of a domain error (with
+// '@' where the position goes) or ''; `rule` and `options` name its precision rule;
+// `measured`, when set, replaces the row when the argument is measured; `extra`
+// digits are worked beyond the figures the rule keeps; `limit` bounds |x| where the
+// result would leave the double range.
+import { decAdd, decDiv, decExp, decLn, decLog10, decMul, decNeg, decSqrt, decSub } from '../core/decimal.js';
+
+export const OPS = {
+  '+': { sym: '+', exact: decAdd, rule: 'add' },
+  '-': { sym: '-', exact: decSub, rule: 'add' },
+  '*': { sym: '\u00d7', exact: decMul, rule: 'mul' },
+  '/': { sym: '\u00f7', exact: decDiv, rule: 'mul', zero: 'Division by zero@ has no value.' },
+};
+
+const OPS_LOG_ZERO = (x) => (x.c === 0n ? 'The logarithm of zero has no value' : x.neg ? 'The logarithm of a negative number has no real value' : '');
+
+export const FUNCS = {
+  log: { exact: decLog10, check: OPS_LOG_ZERO, rule: 'log', options: { ten: true }, extra: 4, help: 'log' },
+  ln: { exact: decLn, check: OPS_LOG_ZERO, rule: 'log', options: { ten: false }, extra: 4, help: 'ln' },
+  sqrt: {
+    exact: decSqrt, check: (x) => (x.neg ? 'The square root of a negative number has no real value' : ''),
+    rule: 'power', options: { say: 'sqrt' }, extra: 4, help: 'sqrt',
+  },
+  exp: {
+    exact: decExp, check: () => '', rule: 'antilog', options: { ten: false }, extra: 4, limit: 712, help: 'exp(\u2026)',
+  },
+  abs: {
+    exact: (x) => (x.neg ? decNeg(x) : x), check: () => '', rule: 'same', options: { say: 'same', what: 'Absolute value' },
+    extra: 0, help: 'abs(\u2026)',
+  },
+};
+
+// The function names as a list in words: "log, ln, sqrt, exp and abs".
+export function opsNames() {
+  const names = Object.keys(FUNCS);
+  return names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
+}
+
+// The help line's list of what an expression may hold.
+export function opsHelp() {
+  return '+ \u2212 \u00d7 \u00f7 ^, brackets, 10^(\u2026), ' + Object.values(FUNCS).map((f) => f.help).join(', ');
+}

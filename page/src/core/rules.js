@@ -1,0 +1,71 @@
+// The rules' sentences. Calculations return rule records, an id and its numbers
+// ({ id: 'add', a: 2, b: 1, n: 1 }); this catalogue turns them into the sentences
+// the panes show, in one of three forms: 'pane' (the two-number calculator, with
+// the rule's words in bold), 'step' (a step of the expression calculator) and
+// 'brief' (the quiz's feedback).
+//
+// The numbers of a record: for 'add' the places (as dplace counts) of the two
+// operands and the one kept, for 'mul' their significant figures and the ones
+// kept, null for an exact operand in either; for 'sign' the figures or the place
+// kept (kind 'fig' or 'place'); for 'antilog' the decimals of the exponent and the
+// figures kept (ten: 10^x, else e^x); for 'log' the figures of the number and the
+// decimals kept (ten: log, else ln); for 'power' and 'sqrt' the figures kept; for
+// 'exact' what stays exact: 'result', 'full' or 'cut' (an answer in full, or to 15
+// significant figures).
+import { numPlace, pl } from './sigfigs.js';
+
+const RULE_EXACT = 'Exact numbers only: no measured number limits ';
+
+function ruleFigures(n) {
+  return n + ' significant figure' + (n === 1 ? '' : 's');
+}
+
+const RULES = {
+  add: {
+    pane: (r) => 'Addition/subtraction: keep the <b>least precise decimal place</b> (' + pl(r.a) + ' and ' + pl(r.b) + ' \u2192 ' + pl(r.n) + ').',
+    step: (r) => 'Addition/subtraction: keep the least precise decimal place (' + ruleSay(r.a, numPlace) + ' and '
+      + ruleSay(r.b, numPlace) + ' \u2192 ' + numPlace(r.n) + ').',
+    brief: () => 'Addition/subtraction: fewest decimal places.',
+  },
+  mul: {
+    pane: (r) => 'Multiplication/division: keep the <b>fewest significant figures</b> (' + r.a + ' and ' + r.b + ' \u2192 ' + r.n + ').',
+    step: (r) => 'Multiplication/division: keep the fewest significant figures (' + ruleSay(r.a, String) + ' and '
+      + ruleSay(r.b, String) + ' \u2192 ' + r.n + ').',
+    brief: () => 'Multiplication/division: fewest significant figures.',
+  },
+  sign: {
+    step: (r) => 'Sign change: the precision stays (' + (r.kind === 'fig' ? ruleFigures(r.n) : numPlace(r.n)) + ').',
+  },
+  antilog: {
+    step: (r) => (r.ten ? 'Antilogarithm (10^x)' : 'Exponential (e^x)')
+      + ': keep as many significant figures as the exponent has decimal places ('
+      + (r.a > 0 ? numPlace(r.a) + ' \u2192 ' + r.n + ').' : 'it has none, so 1 is kept).'),
+  },
+  log: {
+    step: (r) => (r.ten ? 'Logarithm' : 'Natural logarithm')
+      + ': keep as many decimal places as the number has significant figures (' + r.a + ' \u2192 ' + numPlace(r.n) + ').',
+  },
+  power: {
+    step: (r) => 'Power: keep the significant figures of the base (' + r.n + ' \u2192 ' + r.n + ').',
+  },
+  sqrt: {
+    step: (r) => 'Square root: keep the significant figures of the number (' + r.n + ' \u2192 ' + r.n + ').',
+  },
+  same: {
+    step: (r) => r.what + ': keep the precision of the number (' + (r.kind === 'fig' ? ruleFigures(r.n) : numPlace(r.n)) + ').',
+  },
+  exact: {
+    step: (r) => RULE_EXACT + (r.n === 'result' ? 'this result, so it stays exact.'
+      : 'the answer, so it is exact, shown ' + (r.n === 'full' ? 'in full.' : 'to 15 significant figures.')),
+  },
+};
+
+// An operand's precision in a rule's sentence: 'exact' for null.
+function ruleSay(x, words) {
+  return x === null ? 'exact' : words(x);
+}
+
+// The sentence of the rule record r in the given form.
+export function ruleText(r, form) {
+  return RULES[r.id][form](r);
+}

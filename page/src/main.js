@@ -1,0 +1,28 @@
+// Start-up, each step complete before the next: the reference tables, the counter
+// and rounding tool, the calculator, the converter, the quiz button, then the
+// tabs, the fragment, the Download menu, and last the script hook.
+import { tconv } from './calc/convert.js';
+import { exprEval } from './calc/expr.js';
+import { roundSig } from './core/doubles.js';
+import { parseNum, val } from './core/notation.js';
+import { decimals, sigfigs } from './core/sigfigs.js';
+import { QG } from './quiz/questions.js';
+import { initCalc } from './view/calc.js';
+import { initConv } from './view/converter.js';
+import { initQuiz } from './view/quiz.js';
+import { initSF } from './view/sf.js';
+import { initShell, openTab } from './view/shell.js';
+import { initTables } from './view/tables.js';
+
+initTables();
+initSF();
+initCalc();
+initConv();
+initQuiz();
+initShell();
+
+window.CU = {
+  _t: { parseNum: parseNum, sigfigs: sigfigs, roundSig: roundSig, decimals: decimals, val: val, QG: QG, tconv: tconv },
+  open: openTab,
+  expr: exprEval,
+};

@@ -1,0 +1,86 @@
+// The calculator pane: the two-number calculator and the expression calculator,
+// rebuilt whole from the fields on each event. The expression's texts stay text.
+import { exprEval } from '../calc/expr.js';
+import { opsHelp } from '../calc/ops.js';
+import { pairCalc } from '../calc/pair.js';
+import { decRaw } from '../core/decimal.js';
+import { parseNum } from '../core/notation.js';
+import { ruleText } from '../core/rules.js';
+import { numPlace, sigfigs } from '../core/sigfigs.js';
+import { $, toolsEl, toolsEsc } from './dom.js';
+
+const TOOLS_CALC_NOTE = 'In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.';
+
+const TOOLS_CALC_RANGE = 'Out of the range this calculator can show: the numbers and the result must lie between about 10<sup>-308</sup> and 10<sup>308</sup> in size.';
+
+const TOOLS_CALC_DIGITS = 'Out of the range this calculator can show: the rounded answer would need more digits than it can write.';
+
+function calc() {
+  const out = $('#calcOut');
+  const a = parseNum($('#aIn').value);
+  const b = parseNum($('#bIn').value);
+  if (!a || !b) {
+    out.innerHTML = '';
+    return;
+  }
+  const c = pairCalc(a, $('#op').value, b);
+  if (c.zeroDiv) {
+    out.innerHTML = '<p class="err">Division by zero is undefined.</p>';
+    return;
+  }
+  let h = '<p>' + ruleText(c.rule, 'pane');
+  if (!c.inRange) h += '</p><p class="muted small">' + TOOLS_CALC_RANGE;
+  else if (c.ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
+  else h += '<br>Raw answer ' + decRaw(c.r) + ' → <b>' + c.ans + '</b>';
+  out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
+}
+
+// A step's line: the operation, its value with the last kept digit underlined and
+// the power of ten raised, and the rule below. Built as elements and text nodes:
+// the typed texts stay text, and a long list (60 steps and more) is made without
+// the HTML parser, several times faster.
+function toolsStepItem(s) {
+  const li = document.createElement('li');
+  let v = s.value;
+  const m = s.mark;
+  const e = /\^(-?\d+)$/.exec(v);
+  if (e) v = v.slice(0, e.index);
+  if (m === null) li.append(s.text + ' = ' + v);
+  else li.append(s.text + ' = ' + v.slice(0, m), toolsEl('u', '', v[m]), v.slice(m + 1));
+  if (e) li.append(toolsEl('sup', '', e[1]));
+  li.append(document.createElement('br'), toolsEl('span', 'muted small', s.rule));
+  return li;
+}
+
+// The answer, how it was rounded, and the steps with their rules; one error line
+// instead when the expression cannot be worked out.
+function toolsShowExpr() {
+  const out = $('#xOut');
+  const r = exprEval($('#xIn').value);
+  if (r.error || r.answer === '') {
+    out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
+    return;
+  }
+  const last = r.steps[r.steps.length - 1];
+  // A lone exact number has no step to say so: it is in full below 15 figures.
+  const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
+  const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
+    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
+  out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  if (last) {
+    const ol = document.createElement('ol');
+    ol.className = 'steps';
+    for (const s of r.steps) ol.append(toolsStepItem(s));
+    out.append(ol);
+  }
+}
+
+export function initCalc() {
+  $('#pane-calc h3 + p').textContent = 'Type the whole calculation: ' + opsHelp() + '; write 2# for an exact number. Only the final answer is rounded.';
+  $('#aIn').addEventListener('input', calc);
+  $('#op').addEventListener('input', calc);
+  $('#bIn').addEventListener('input', calc);
+  calc();
+  $('#xIn').addEventListener('input', toolsShowExpr);
+  toolsShowExpr();
+}
