@@ -11,7 +11,8 @@
 # A line "@@bundle some/module.js@@" is replaced by that ES module and every module it
 # imports, bundled into one flat script by esbuild (ESBUILD, else found on PATH):
 # not minified, names kept, each module's top-level names made distinct, the
-# modules in import order; the lines that hold only a // comment are left out.
+# modules in import order; the lines that hold only a // comment are left out, and
+# each level of indentation is one tab.
 #
 # Then the marker "@@csp@@" is replaced by the page's content security policy, a
 # meta element that admits exactly the page's own style sheet, inline style
@@ -58,6 +59,10 @@ function(vql_bundle path out)
     message(FATAL_ERROR "assemble_page: esbuild could not bundle ${path}:\n${err}")
   endif()
   string(REGEX REPLACE "\n+$" "" text "${text}")
+  # esbuild indents by two spaces a level; the page indents by tabs, a byte a level.
+  foreach(level RANGE 8)
+    string(REGEX REPLACE "\n(\t*)  " "\n\\1\t" text "${text}")
+  endforeach()
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
   string(REGEX REPLACE "^\n+" "" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)

@@ -17,3 +17,7 @@ export * from '../../page/src/calc/pair.js';
 export * from '../../page/src/core/precision.js';
 export * from '../../page/src/core/rules.js';
 export * from '../../page/src/calc/ops.js';
+export * from '../../page/src/calc/units.js';
+export * from '../../page/src/data/constants.js';
+export * from '../../page/src/data/units.js';
+export * from '../../page/src/quiz/facts.js';

@@ -1,11 +1,11 @@
-// Unit conversion: a value in one unit of a quantity in another, through one
-// factor per unit (its size in the quantity's base unit), or, for temperatures,
-// by formula through the kelvin; exactly, on decimal digits, and rounded as the
-// typed number's precision allows. Also the converter's number display.
-import { decAdd, decAddRound, decDiv, decMul, decOf, decRoundSig, decSub } from '../core/decimal.js';
+// Unit conversion: a value in one unit of a quantity in another, through the units'
+// exact sizes (units.js), or, for temperatures, through the kelvin by the scales'
+// offsets; exactly, on decimal digits, and rounded as the typed number's precision
+// allows. Also the converter's number display and the temperature formula on doubles.
+import { decAddRound, decRoundSig } from '../core/decimal.js';
 import { numSci } from '../core/digits.js';
 import { numNormal } from '../core/doubles.js';
-import { parseNum } from '../core/notation.js';
+import { unitConvert, unitOf } from './units.js';
 
 // The unit map of quantity q, or null when q names none of the quantities.
 export function convUnitsOf(q) {
@@ -45,62 +45,22 @@ export function convShowable(x) {
   return x === 0 || numNormal(x);
 }
 
-// Exact sizes of the units whose factor in the data is a double quotient or a cut:
-// [numerator, denominator]. Every other factor is written in the data with at most
-// 15 significant digits, so the shortest text of its double is that decimal itself.
-const CONV_EXACT = {
-  torr: ['101325', '760'],
-  particles: ['1', '6.02214076e23'],
-  // a pound-force (0.45359237 kg × 9.80665 m/s²) on a square inch (0.0254² m²)
-  psi: ['4.4482216152605', '0.00064516'],
-};
-
-// Units whose factor is a measured constant: the significant figures it is known to.
-// The atomic mass unit is the atomic mass constant, 1.660 539 066 60 × 10^-27 kg.
-const CONV_MEASURED = { u: 12 };
-
-// Exact sizes worked out so far, by unit and double factor.
-const CONV_SIZES = new Map();
-
-function convDec(s) {
-  return decOf(parseNum(s));
-}
-
-// The exact size of unit u in the base unit of its quantity.
-function convSize(units, u) {
-  const key = u + ' ' + units[u];
-  let x = CONV_SIZES.get(key);
-  if (!x) {
-    const r = Object.prototype.hasOwnProperty.call(CONV_EXACT, u) ? CONV_EXACT[u] : [String(units[u]), '1'];
-    x = decDiv(convDec(r[0]), convDec(r[1]));
-    CONV_SIZES.set(key, x);
-  }
-  return x;
-}
-
-// Exact temperature x in unit f to the kelvin, and the kelvin k to unit t: the
-// offsets and the factor 5/9 are exact.
+// Exact temperature x in unit f in the kelvin.
 export function convToK(x, f) {
-  if (f === 'K') return x;
-  const k = f === '°C' ? x : decDiv(decMul(decSub(x, convDec('32')), convDec('5')), convDec('9'));
-  return decAdd(k, convDec('273.15'));
-}
-
-function convFromK(k, t) {
-  if (t === 'K') return k;
-  const c = decSub(k, convDec('273.15'));
-  return t === '°C' ? c : decAdd(decDiv(decMul(c, convDec('9')), convDec('5')), convDec('32'));
+  return unitConvert(x, f, 'K');
 }
 
 // The typed value x (exact, in unit f) in unit u, rounded as the typed number
 // allows: to its significant figures prec.n, cut to those of a measured factor that
 // enters (then limit is set), or, for a temperature, to its decimal place prec.d
 // (offsets add: the place is kept, not the figures). { text, n, limit } or { text, d }.
-export function convRound(qty, units, prec, x, f, u) {
-  if (qty === 'temperature') return { text: decAddRound(convFromK(convToK(x, f), u), prec.d), d: prec.d };
+export function convRound(qty, prec, x, f, u) {
+  if (qty === 'temperature') return { text: decAddRound(unitConvert(x, f, u), prec.d), d: prec.d };
   // An exact factor never limits; a measured one does, unless it cancels.
-  const m = f === u ? 0 : CONV_MEASURED[f] || CONV_MEASURED[u] || 0;
-  const n = m > 0 && m < prec.n ? m : prec.n;
-  const y = decDiv(decMul(x, convSize(units, f)), convSize(units, u));
+  const from = unitOf(f);
+  const to = unitOf(u);
+  const m = f === u ? null : from.figures !== null ? from.figures : to.figures;
+  const n = m !== null && m < prec.n ? m : prec.n;
+  const y = unitConvert(x, f, u);
   return { text: decRoundSig(y, n), n, limit: n < prec.n };
 }

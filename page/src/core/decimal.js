@@ -30,7 +30,7 @@ export function decLen(b) {
 }
 
 // The record; c/q reduced when q divides c, trailing zeros of c moved into e.
-function decMake(neg, c, e, q, approx) {
+export function decMake(neg, c, e, q, approx) {
   if (c === 0n) return { neg: false, c, e: 0, q: 1n, approx: false };
   if (!Number.isSafeInteger(e)) return null;
   if (q !== 1n && c % q === 0n) [c, q] = [c / q, 1n];
@@ -316,7 +316,7 @@ export function decSqrt(x, wp) {
 
 // x^n for a whole n: exact up to DEC_POW_DIGITS digits, else by squaring with every
 // product cut to wp + DEC_GUARD digits.
-function decPowInt(x, n, wp) {
+export function decPowInt(x, n, wp) {
   if (x.c === 0n) return n > 0n ? x : null;
   const m = n < 0n ? -n : n;
   const big = Number(m);

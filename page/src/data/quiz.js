@@ -14,16 +14,18 @@ export const pairs = [
   ['24.1', '+', '0.336'],
 ];
 
-// Facts for q3: prompt and answer. Superscripts are characters, not markup.
-export const T = [
-  ['1 atm in kPa', '101.325 kPa'],
-  ['1 atm in torr', '760 torr'],
-  ['1 cal in J', '4.184 J'],
-  ['1 L in cm\u00b3', '1000 cm\u00b3'],
-  ['0 \u00b0C in K', '273.15 K'],
-  ['1 \u00c5 in m', '10\u207b\u00b9\u2070 m'],
-  ['R in J/(mol\u00b7K)', '8.314 J/(mol\u00b7K)'],
-  ['Avogadro constant', '6.022 \u00d7 10\u00b2\u00b3 mol\u207b\u00b9'],
-  ['Faraday constant', '96 485 C/mol'],
-  ['Molar volume at 0 \u00b0C, 1 atm', '22.4 L/mol'],
+// Facts for q3: the prompt, and what its answer is worked from: a value with a
+// unit and the unit it is written in, or a constant's typed name and the figures
+// it is given to (with its unit).
+export const FACTS = [
+  ['1 atm in kPa', '1 atm', 'kPa'],
+  ['1 atm in torr', '1 atm', 'torr'],
+  ['1 cal in J', '1 cal', 'J'],
+  ['1 L in cm\u00b3', '1 L', 'cm\u00b3'],
+  ['0 \u00b0C in K', '0 \u00b0C', 'K'],
+  ['1 \u00c5 in m', '1 \u00c5', 'm'],
+  ['R in J/(mol\u00b7K)', 'R', 4],
+  ['Avogadro constant', 'N_A', 4],
+  ['Faraday constant', 'F', 5],
+  ['Molar volume at 0 \u00b0C, 1 atm', 'V_m', 3],
 ];

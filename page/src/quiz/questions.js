@@ -1,12 +1,13 @@
 // Self-check quiz questions: three generators over the quiz's tables. All
 // randomness goes through `shuf` and `rnd` (random.js).
 import { pairCalc } from '../calc/pair.js';
-import { NUMS, T, pairs } from '../data/quiz.js';
+import { NUMS, pairs } from '../data/quiz.js';
 import { decRoundSig, decShort } from '../core/decimal.js';
 import { numSci } from '../core/digits.js';
 import { numHasExp, numWrittenExp, parseNum } from '../core/notation.js';
 import { ruleText } from '../core/rules.js';
 import { sigfigs } from '../core/sigfigs.js';
+import { T } from './facts.js';
 import { rnd, shuf } from './random.js';
 
 // The list without the entries that already occurred earlier in it.

@@ -63,7 +63,7 @@ function convReported(r, t, ambig) {
 function convAll(qty, units, prec, x, f, t) {
   let rows = '';
   for (const u of Object.keys(units)) {
-    const s = convRound(qty, units, prec, x, f, u).text;
+    const s = convRound(qty, prec, x, f, u).text;
     if (s === '') return '';
     rows += u === t
       ? '<tr class="cur" aria-current="true"><td class="mono">' + s + '</td><td>' + u + ' <span aria-hidden="true">← chosen</span></td></tr>'
@@ -125,7 +125,7 @@ function conv() {
   // The trailing zeros of a whole number set the figures, and the place unless a
   // power of ten follows them.
   const ambig = sf.ambig && !(temp && numHasExp(p)) ? numWhyAmbig('0'.repeat(numZerosAtEnd(p.int))) : '';
-  const rep = convRound(c, units, prec, x, f, t);
+  const rep = convRound(c, prec, x, f, t);
   out.innerHTML = '<div class="res">' + fmt(v) + ' ' + f + ' = ' + fmt(r) + ' ' + t + '</div>'
     + (rep.text === '' ? '' : convReported(rep, t, ambig))
     + '<p class="muted small">' + note + '</p>';
