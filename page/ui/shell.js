@@ -3,6 +3,15 @@
 function $(sel, root) { return (root || document).querySelector(sel); }
 function $$(sel, root) { return Array.from((root || document).querySelectorAll(sel)); }
 
+// What a screen reader hears on a change: the tools' outputs are not live regions,
+// so their steps and tables are read only when visited; each pane has a hidden
+// status line (`say`, role "status") that is given a copy of the output's answer
+// line or error, `line` (none: it is emptied). The copy keeps the line's elements,
+// so a power is still read "to the power".
+function shellSay(say, line) {
+  $(say).replaceChildren(...(line ? Array.from(line.childNodes, function (n) { return n.cloneNode(true); }) : []));
+}
+
 // Shows the pane of `key` and marks its tab, for the eye (class `on`) and for
 // screen readers (aria-selected); only the marked tab is reached by Tab, the
 // others by the arrow keys. A key naming no pane hides them all and marks none,

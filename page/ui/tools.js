@@ -63,6 +63,7 @@ function showSF() {
   if (!p) {
     // trim() strips exactly the white space the parser ignores at the ends.
     out.innerHTML = text.trim() ? '<p class="err">' + TOOLS_SF_ERR + '</p>' : '';
+    shellSay('#sfSay', out.firstChild);
     return;
   }
   const r = sigfigs(p);
@@ -72,6 +73,7 @@ function showSF() {
   h += '</ul><p>In scientific notation: <b>' + toolsSfSci(p, r) + '</b>; decimal places shown: '
     + toolsSfDecimals(p) + '.</p>';
   out.innerHTML = h;
+  shellSay('#sfSay', out.firstChild);
 }
 
 // ---- Rounding tool ----
@@ -84,11 +86,13 @@ function showRound() {
   const n = Number($('#rN').value); // the number field gives '' for what it cannot read: 0
   if (!p || !Number.isInteger(n) || n < 1 || n > 12) {
     out.innerHTML = '';
+    shellSay('#sfSay', null);
     return;
   }
   // An exponent beyond the safe integers has no exact value: its written digits.
   const s = decRoundSig(decOf(p), n) || toolsSciWritten(p, n);
   out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + TOOLS_ROUND_NOTE + '</p>';
+  shellSay('#sfSay', out.firstChild);
 }
 
 function initSF() {
@@ -120,6 +124,7 @@ function calc() {
   const op = $('#op').value;
   if (!a || !b) {
     out.innerHTML = '';
+    shellSay('#calcSay', null);
     return;
   }
   const A = decOf(a);
@@ -143,6 +148,7 @@ function calc() {
     // A divisor that reads as zero, also one too small for a double (1e-400).
     if (op === '÷' && val(b) === 0) {
       out.innerHTML = '<p class="err">Division by zero is undefined.</p>';
+      shellSay('#calcSay', out.firstChild);
       return;
     }
     const na = sigfigs(a).n;
@@ -160,6 +166,8 @@ function calc() {
   else if (ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
   else h += '<br>Raw answer ' + decRaw(r) + ' → <b>' + ans + '</b>';
   out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
+  // The answer with its rule, or, out of range, why there is none.
+  shellSay('#calcSay', out.children[inRange && ans !== '' ? 0 : 1]);
 }
 
 // ---- Expression calculator ----
@@ -196,6 +204,7 @@ function toolsShowExpr() {
   const r = exprEval($('#xIn').value);
   if (r.error || r.answer === '') {
     out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
+    shellSay('#calcSay', out.firstChild);
     return;
   }
   const last = r.steps[r.steps.length - 1];
@@ -204,6 +213,7 @@ function toolsShowExpr() {
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
     : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
   out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  shellSay('#calcSay', out.firstChild);
   if (last) {
     const ol = document.createElement('ol');
     ol.className = 'steps';
