@@ -259,3 +259,57 @@ test('live regions: the tools\' answers and errors, the quiz feedback, the copy 
   }
   await view.close();
 });
+
+// Run in the page: the header's controls that Tab reaches, in the order they are
+// seen: line by line from the top (boxes overlapping in height share a line), and
+// from the left on a line.
+function headerSeen() {
+  const stops = [...document.querySelectorAll('header button, header a[href], header [tabindex]')]
+    .filter((e) => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length);
+  const box = (e) => e.getBoundingClientRect();
+  const sameLine = (a, b) => a.top < b.bottom && b.top < a.bottom;
+  return stops.sort((x, y) => {
+    const a = box(x);
+    const b = box(y);
+    return sameLine(a, b) ? a.left - b.left : a.top - b.top;
+  }).map((e) => e.id);
+}
+
+test('the header\'s Tab order is the order it is seen in, at every width, forwards and back', async () => {
+  // [width, marked tab]: the tab row below title and Download (up to 1339px), and
+  // all on one line (from 1340px); the marked tab at either end of the row.
+  const cases = [390, 700, 1024, 1339, 1340, 1440].flatMap((w) => [[w, 'const'], [w, 'quiz']]);
+  for (const [width, key] of cases) {
+    const at = `${width}px, ${key} marked`;
+    // A page just opened: the first Tab starts from its top.
+    const view = await session.open({ width, height: 700, hash: `#${key}` });
+    const { page } = view;
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement;
+      return el.closest('header') ? el.id : null;
+    });
+    try {
+      const seen = await page.evaluate(headerSeen);
+      assert.equal(seen.length, 2, `the marked tab and Download, ${at}: ${seen}`);
+      const forwards = [];
+      for (let i = 0; i < 5; i++) {
+        await page.keyboard.press('Tab');
+        const id = await focused();
+        if (id === null) break;
+        forwards.push(id);
+      }
+      assert.deepEqual(forwards, seen, `Tab, ${at}`);
+      // From the first control after the header, back up through it.
+      const backwards = [];
+      for (let i = 0; i < 5; i++) {
+        await page.keyboard.press('Shift+Tab');
+        const id = await focused();
+        if (id === null) break;
+        backwards.push(id);
+      }
+      assert.deepEqual(backwards, [...seen].reverse(), `Shift+Tab, ${at}`);
+    } finally {
+      await view.close();
+    }
+  }
+});
