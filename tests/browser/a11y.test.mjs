@@ -3,7 +3,7 @@
 // every step; the live regions; and the quiz's focus.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, axeViolations, assertFocusVisible } from './harness.mjs';
+import { useBrowser, axeViolations, assertFocusVisible, listenAsScreenReader, heard } from './harness.mjs';
 
 const session = useBrowser();
 const KEYS = ['const', 'units', 'sf', 'calc', 'sci', 'quiz'];
@@ -205,19 +205,40 @@ test('every focusable control shows a ring of 2px or more at 3:1, light and dark
   }
 });
 
-test('live regions: the tools\' outputs, the quiz feedback, the copy status; the operator named', async () => {
+// Each tool pane's status line, and [pane, field, what is typed, the output's line
+// that must be heard]: each tool's answer line and each kind of error.
+const SAY = { sf: 'sfSay', calc: 'calcSay', units: 'uSay' };
+const HEARD = [
+  ['sf', '#sfIn', '1.20e3', '#sfOut .res'],
+  ['sf', '#sfIn', 'x', '#sfOut .err'],
+  ['sf', '#rIn', '2.4650', '#rOut .res'],
+  ['calc', '#bIn', '1.4', '#calcOut > p:first-child'],
+  ['calc', '#bIn', '1e-400', '#calcOut > p:nth-child(2)'],
+  ['calc', '#xIn', '2.0 \u00d7 3.00', '#xOut .res'],
+  ['calc', '#xIn', '2.0 \u00d7', '#xOut .err'],
+  ['units', '#uv', '2.5', '#uOut .res'],
+  ['units', '#uv', 'abc', '#uOut .err'],
+  ['units', '#uv', '1e400', '#uOut > p:only-child'],
+];
+
+test('live regions: the tools\' answers and errors, the quiz feedback, the copy status; the operator named', async () => {
   const view = await session.open({ hash: '#quiz' });
   const { page } = view;
   const seen = await page.evaluate(() => {
     const attrs = (el) => [el.getAttribute('aria-live'), el.getAttribute('aria-atomic'), el.getAttribute('role')];
     return {
+      // The outputs are read when visited, not spoken whole on every change.
       outs: ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut'].map((id) => [id, ...attrs(document.getElementById(id))]),
+      says: ['sfSay', 'calcSay', 'uSay'].map((id) => [id, document.getElementById(id).className,
+        document.getElementById(id).closest('.pane').id, ...attrs(document.getElementById(id))]),
       status: attrs(document.getElementById('cpSay')),
       feedback: attrs(document.querySelector('#quizBody .qfb')),
       op: document.getElementById('op').getAttribute('aria-label'),
     };
   });
-  assert.deepEqual(seen.outs, ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut'].map((id) => [id, 'polite', 'true', null]));
+  assert.deepEqual(seen.outs, ['sfOut', 'rOut', 'calcOut', 'xOut', 'uOut'].map((id) => [id, null, null, null]));
+  assert.deepEqual(seen.says, [['sfSay', 'sr', 'pane-sf', null, null, 'status'],
+    ['calcSay', 'sr', 'pane-calc', null, null, 'status'], ['uSay', 'sr', 'pane-units', null, null, 'status']]);
   assert.deepEqual(seen.status, [null, null, 'status']);
   assert.deepEqual(seen.feedback, ['polite', null, null]);
   assert.equal(seen.op, 'Operation');
@@ -226,5 +247,69 @@ test('live regions: the tools\' outputs, the quiz feedback, the copy status; the
   assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
   await page.click('#quizNew');
   assert.equal(await page.evaluate(() => document.activeElement.matches('#quizBody h3.qq[tabindex="-1"]')), true);
+  // Each tool's change is heard as its answer line or its error, and nothing else.
+  await listenAsScreenReader(page);
+  for (const [key, field, typed, line] of HEARD) {
+    await page.evaluate((k) => window.CU.open(k), key);
+    await heard(page);
+    await page.fill(field, typed);
+    const want = await page.evaluate((sel) => document.querySelector(sel)?.textContent.trim(), line);
+    assert.ok(want, `${typed} in ${field} shows ${line}`);
+    assert.deepEqual(await heard(page), [[SAY[key], want]], `${typed} in ${field}`);
+  }
   await view.close();
+});
+
+// Run in the page: the header's controls that Tab reaches, in the order they are
+// seen: line by line from the top (boxes overlapping in height share a line), and
+// from the left on a line.
+function headerSeen() {
+  const stops = [...document.querySelectorAll('header button, header a[href], header [tabindex]')]
+    .filter((e) => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length);
+  const box = (e) => e.getBoundingClientRect();
+  const sameLine = (a, b) => a.top < b.bottom && b.top < a.bottom;
+  return stops.sort((x, y) => {
+    const a = box(x);
+    const b = box(y);
+    return sameLine(a, b) ? a.left - b.left : a.top - b.top;
+  }).map((e) => e.id);
+}
+
+test('the header\'s Tab order is the order it is seen in, at every width, forwards and back', async () => {
+  // [width, marked tab]: the tab row below title and Download (up to 1339px), and
+  // all on one line (from 1340px); the marked tab at either end of the row.
+  const cases = [390, 700, 1024, 1339, 1340, 1440].flatMap((w) => [[w, 'const'], [w, 'quiz']]);
+  for (const [width, key] of cases) {
+    const at = `${width}px, ${key} marked`;
+    // A page just opened: the first Tab starts from its top.
+    const view = await session.open({ width, height: 700, hash: `#${key}` });
+    const { page } = view;
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement;
+      return el.closest('header') ? el.id : null;
+    });
+    try {
+      const seen = await page.evaluate(headerSeen);
+      assert.equal(seen.length, 2, `the marked tab and Download, ${at}: ${seen}`);
+      const forwards = [];
+      for (let i = 0; i < 5; i++) {
+        await page.keyboard.press('Tab');
+        const id = await focused();
+        if (id === null) break;
+        forwards.push(id);
+      }
+      assert.deepEqual(forwards, seen, `Tab, ${at}`);
+      // From the first control after the header, back up through it.
+      const backwards = [];
+      for (let i = 0; i < 5; i++) {
+        await page.keyboard.press('Shift+Tab');
+        const id = await focused();
+        if (id === null) break;
+        backwards.push(id);
+      }
+      assert.deepEqual(backwards, [...seen].reverse(), `Shift+Tab, ${at}`);
+    } finally {
+      await view.close();
+    }
+  }
 });

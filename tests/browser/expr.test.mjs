@@ -3,7 +3,7 @@
 // and rules, the error lines with their positions, and the hook CU.expr.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, readPane, sci } from './harness.mjs';
+import { useBrowser, readPane, sci, listenAsScreenReader, heard } from './harness.mjs';
 import * as PAGE from '../node/page.mjs';
 
 const { exprEval } = PAGE;
@@ -135,6 +135,46 @@ test('every keystroke recomputes: an unfinished expression errs until it is whol
   await page.locator('#xIn').pressSequentially(' 1.4');
   assert.equal(await page.$eval('#xOut', (e) => e.innerHTML),
     head('6.4', figs(2, '1 decimal place')) + steps(step('4.56 \u00d7 1.4', '6.<u>3</u>84', MUL(3, 2, 2))));
+});
+
+// A screen reader, keystroke by keystroke: after each, it hears the answer line
+// or the error, once, and never the steps. [what, the field's text before, what is
+// typed then]: a calculation typed whole from an empty field (errors on the way),
+// and the last keys of a 500-character one of some 80 steps.
+const LONG = '(12.11 + 18.0) \u00d7 1.013 \u2212 '.repeat(20) + '4.56';
+const SPOKEN = [
+  ['typed whole', '', '\u2212log(2.0e-3) \u00d7 (4.56 + 1.4)^2'],
+  ['500 characters', LONG.slice(0, -3), LONG.slice(-3) + ' \u00d7'],
+];
+
+test('a screen reader hears each keystroke\'s answer or error, not the steps', async () => {
+  const { page } = session.view;
+  assert.ok(LONG.length >= 500, `${LONG.length} characters`);
+  await listenAsScreenReader(page);
+  const shown = () => page.evaluate(() => {
+    const out = document.getElementById('xOut');
+    const line = out.querySelector('.res, .err');
+    return { line: line && line.textContent, steps: [...out.querySelectorAll('ol.steps > li')].map((li) => li.textContent) };
+  });
+  for (const [what, before, keys] of SPOKEN) {
+    await enter(page, before);
+    await heard(page);
+    let most = 0;
+    for (const key of keys) {
+      await page.locator('#xIn').pressSequentially(key);
+      const s = await shown();
+      const said = await heard(page);
+      const at = `${what}, after ${JSON.stringify(key)}`;
+      assert.ok(s.line, `${at}: an answer or an error shows`);
+      assert.deepEqual(said, [['calcSay', s.line]], at);
+      for (const t of s.steps) assert.ok(!said[0][1].includes(t), `${at}: a step is not spoken`);
+      most = Math.max(most, s.steps.length);
+    }
+    assert.ok(most > 0, `${what}: steps were shown on the way`);
+  }
+  // The long one ends on an error, heard alone; its answer a key earlier came
+  // with some 80 steps.
+  assert.equal(await page.$eval('#xOut', (e) => e.innerHTML), err("Expected a number at the end, after '\u00d7'."));
 });
 
 test('CU.expr gives the record the evaluator gives', async () => {

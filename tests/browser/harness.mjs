@@ -258,3 +258,50 @@ export async function assertFocusVisible(page, what) {
     `${what}: focus ring on ${ring.who} ${JSON.stringify(ring)}`);
   return ring;
 }
+
+// Run in the page: from now on, keeps what a screen reader is told of each change,
+// by the live-region rules. A change inside a shown live region (aria-live other
+// than "off", or the role status, alert or log) is announced: the region's whole
+// text where it is atomic (aria-atomic="true", or status and alert unless it says
+// otherwise), else the text added. `window.heard()` hands over the announcements
+// since its last call, one per region and batch of changes, each [region's id,
+// text].
+function screenReaderLog() {
+  const ROLES = { status: true, alert: true, log: false };
+  const regionOf = (node) => {
+    for (let e = node.nodeType === 1 ? node : node.parentElement; e; e = e.parentElement) {
+      const live = e.getAttribute('aria-live');
+      const role = e.getAttribute('role');
+      if ((live && live !== 'off') || (!live && role in ROLES)) return e;
+    }
+    return null;
+  };
+  const told = [];
+  const take = (records) => {
+    const batch = new Map();
+    for (const r of records) {
+      const region = regionOf(r.target);
+      if (!region || !region.getClientRects().length) continue;
+      const atomic = region.hasAttribute('aria-atomic') ? region.getAttribute('aria-atomic') === 'true'
+        : ROLES[region.getAttribute('role')] === true;
+      const added = r.type === 'characterData' ? r.target.nodeValue
+        : [...r.addedNodes].map((n) => n.textContent).join('');
+      batch.set(region, atomic ? region.textContent : (batch.get(region) || '') + added);
+    }
+    for (const [region, text] of batch) if (text.trim()) told.push([region.id, text.trim()]);
+  };
+  const observer = new MutationObserver(take);
+  observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+  window.heard = () => {
+    take(observer.takeRecords());
+    return told.splice(0);
+  };
+}
+
+// Starts the page's screen-reader log (screenReaderLog); `heard(page)` reads it.
+export function listenAsScreenReader(page) {
+  return page.evaluate(screenReaderLog);
+}
+export function heard(page) {
+  return page.evaluate(() => window.heard());
+}

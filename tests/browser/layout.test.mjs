@@ -2,7 +2,9 @@
 // with an Arial-width one (Liberation Sans): all six tabs show where the tab row
 // does not scroll (from 768px), the marked tab shows however its pane was opened,
 // constant values never wrap inside a number, and nothing but the tab row and
-// the constants table's wrapper is wider than the window.
+// the constants table's wrapper is wider than the window, long expressions and
+// answers included; the constants' names stay in view when the table scrolls;
+// the drop-downs take the text fields' colours.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowser, forceFont } from './harness.mjs';
@@ -142,5 +144,107 @@ test('the edge cue is there from the first frame after load, before any pane is 
     } finally {
       await view.close();
     }
+  }
+});
+
+// [what, pane, [field, text] typed in order]: long input and long answers, which
+// must break inside their own box rather than widen the pane or the page.
+const DIGITS = '1234567890'.repeat(4);
+const LONG = [
+  ['a 500-character expression', 'calc',
+    [['#xIn', '(12.11 + 18.0) \u00d7 1.013 \u2212 '.repeat(20) + '4.56']]],
+  ['a very long answer and step values', 'calc', [['#xIn', `${DIGITS}.5 + 1.5 \u00d7 3.000000000000000000000001`]]],
+  ['a long exact answer to 15 figures', 'calc', [['#xIn', `${DIGITS}# \u00d7 ${DIGITS}#`]]],
+  ['an error quoting a long expression', 'calc', [['#xIn', `${DIGITS}${DIGITS} +`]]],
+  ['the calculator\'s long raw answer', 'calc', [['#aIn', `${DIGITS}.123`], ['#bIn', `${DIGITS}.5`]]],
+  ['a long count', 'sf', [['#sfIn', `1.${DIGITS}${DIGITS}${DIGITS}`]]],
+  ['a long rounding', 'sf', [['#rIn', `${DIGITS}${DIGITS}`]]],
+  ['a long conversion', 'units', [['#uv', `${DIGITS}.${DIGITS}`]]],
+];
+
+test('long expressions and answers do not widen the page at 320 and 390px', async () => {
+  for (const width of [320, 390]) {
+    const view = await session.open({ width, height: 700 });
+    const { page } = view;
+    try {
+      for (const [what, key, typed] of LONG) {
+        await page.evaluate((k) => window.CU.open(k), key);
+        for (const [field, text] of typed) await page.fill(field, text);
+        const m = await page.evaluate(measure);
+        const at = `${what} at ${width}px`;
+        assert.deepEqual(m.wide, [], `nothing wider than the window, ${at}`);
+        assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width, `page width, ${at}`);
+      }
+      // The long answer did show, whole: its digits are all there.
+      await page.evaluate(() => window.CU.open('calc'));
+      await page.fill('#xIn', `${DIGITS}.5 + 1.5`);
+      assert.equal(await page.textContent('#xOut .res'), `${DIGITS.slice(0, -1)}2.0`);
+    } finally {
+      await view.close();
+    }
+  }
+});
+
+// Run in the page: the constants table's wrapper scrolled to its right end, and
+// for each row whether its name cell lies whole inside the wrapper's view and is
+// what shows at its centre (over the cells that scrolled beneath it), with its
+// background and the box's.
+function namesAtRightEnd() {
+  const wrap = document.getElementById('cT').parentElement;
+  wrap.scrollLeft = wrap.scrollWidth;
+  const v = wrap.getBoundingClientRect();
+  const rows = [...document.getElementById('cT').rows].map((r) => {
+    const cell = r.cells[0];
+    const b = cell.getBoundingClientRect();
+    const top = document.elementFromPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    return [cell.textContent, b.left >= v.left - 0.5 && b.right <= v.right + 0.5 && cell.contains(top),
+      getComputedStyle(cell).backgroundColor];
+  });
+  const bg = (sel) => getComputedStyle(document.querySelector(sel)).backgroundColor;
+  return { scrolled: wrap.scrollLeft, room: wrap.scrollWidth - wrap.clientWidth, rows,
+    box: bg('#pane-const .sec'), head: bg('#cT th:nth-child(2)') };
+}
+
+test('the constants table keeps the names in view when scrolled to its right end, light and dark', async () => {
+  for (const scheme of ['light', 'dark']) {
+    for (const width of [320, 390]) {
+      // Tall enough for every row to show at once.
+      const view = await session.open({ width, height: 2400 });
+      const { page } = view;
+      try {
+        await page.emulateMedia({ colorScheme: scheme });
+        const at = `${scheme}, ${width}px`;
+        const m = await page.evaluate(namesAtRightEnd);
+        assert.ok(m.room > 100 && m.scrolled >= m.room - 1, `the table scrolled to its end, ${at}: ${m.scrolled} of ${m.room}`);
+        assert.equal(m.rows.length, 19, at);
+        // Each name in view and on top, on an opaque ground: the box's in the
+        // body, the header row's in the header.
+        m.rows.forEach(([name, shows, bg], i) => {
+          assert.equal(shows, true, `${name} in view, ${at}`);
+          assert.equal(bg, i === 0 ? m.head : m.box, `${name}'s background, ${at}`);
+        });
+        assert.doesNotMatch(m.box, /rgba/, `an opaque box, ${at}`);
+      } finally {
+        await view.close();
+      }
+    }
+  }
+});
+
+test('in dark colours the drop-downs in the tools\' rows have the text fields\' colours', async () => {
+  const view = await session.open({ width: 390, hash: '#calc' });
+  const { page } = view;
+  try {
+    await page.emulateMedia({ colorScheme: 'dark' });
+    const looks = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.ctl select, .ctl input')]
+      .map((e) => [e.id, [getComputedStyle(e).backgroundColor, getComputedStyle(e).color]])));
+    // [drop-down, text field in the same row]
+    for (const [select, field] of [['op', 'aIn'], ['uc', 'uv'], ['uf', 'uv'], ['ut', 'uv']]) {
+      assert.deepEqual(looks[select], looks[field], `#${select} as #${field}`);
+    }
+    assert.equal(new Set(['sfIn', 'rIn', 'aIn', 'bIn', 'xIn', 'uv'].map((id) => String(looks[id]))).size, 1,
+      'the text fields alike');
+  } finally {
+    await view.close();
   }
 });

@@ -33,9 +33,11 @@ const HOSTILE_EXPR = [
   '9'.repeat(400) + ' \u00d7 1e-300',
 ];
 
-// Elements the outputs are built from; anything else there was injected.
+// Elements the outputs are built from; anything else there was injected. The panes'
+// status lines (sfSay, calcSay) hold copies of the outputs' answer lines and errors
+// for screen readers, and are checked as outputs too.
 const OWN_TAGS = new Set(['DIV', 'SPAN', 'UL', 'OL', 'LI', 'P', 'B', 'U', 'SUP', 'BR']);
-const OUTPUTS = ['#sfOut', '#rOut', '#calcOut', '#xOut'];
+const OUTPUTS = ['#sfOut', '#rOut', '#calcOut', '#xOut', '#sfSay', '#calcSay'];
 
 // The page's own element count outside the outputs, the foreign elements inside
 // them, and the flag a running script would set.

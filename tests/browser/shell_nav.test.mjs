@@ -353,8 +353,13 @@ function tabState() {
 }
 const tabShows = (key, focus = key) => ({ selected: [key], tabStop: [key], focus, open: [`pane-${key}`] });
 
+// The keyboard tests below run where title, tabs and Download share one line, so
+// Tab goes from the tab row on to Download. (Where the row wraps below Download,
+// Download comes first: the header's order is tested over the widths in a11y.)
+const ONE_LINE = 1440;
+
 test('tabs by keyboard: arrows round the row, Home and End, each opening its pane', async () => {
-  const view = await session.open({ width: 1280, scripts: [`window.tabState = ${tabState};`] });
+  const view = await session.open({ width: ONE_LINE, scripts: [`window.tabState = ${tabState};`] });
   const { page } = view;
   try {
     await page.keyboard.press('Tab');
@@ -411,7 +416,7 @@ test('the selected tab follows clicks, fragments and CU.open; a bogus key select
 });
 
 test('Download menu by keyboard: expanded state, Escape, the focus moving on', async () => {
-  const view = await session.open({ width: 1280 });
+  const view = await session.open({ width: ONE_LINE });
   const { page } = view;
   const menu = () => page.evaluate(() => ({
     hidden: document.getElementById('dlMenu').hidden,

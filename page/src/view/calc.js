@@ -7,7 +7,7 @@ import { decRaw } from '../core/decimal.js';
 import { parseNum } from '../core/notation.js';
 import { ruleText } from '../core/rules.js';
 import { numPlace, sigfigs } from '../core/sigfigs.js';
-import { $, toolsEl, toolsEsc } from './dom.js';
+import { $, shellSay, toolsEl, toolsEsc } from './dom.js';
 
 const TOOLS_CALC_NOTE = 'In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.';
 
@@ -21,11 +21,13 @@ function calc() {
   const b = parseNum($('#bIn').value);
   if (!a || !b) {
     out.innerHTML = '';
+    shellSay('#calcSay', null);
     return;
   }
   const c = pairCalc(a, $('#op').value, b);
   if (c.zeroDiv) {
     out.innerHTML = '<p class="err">Division by zero is undefined.</p>';
+    shellSay('#calcSay', out.firstChild);
     return;
   }
   let h = '<p>' + ruleText(c.rule, 'pane');
@@ -33,6 +35,8 @@ function calc() {
   else if (c.ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
   else h += '<br>Raw answer ' + decRaw(c.r) + ' → <b>' + c.ans + '</b>';
   out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
+  // The answer with its rule, or, out of range, why there is none.
+  shellSay('#calcSay', out.children[c.inRange && c.ans !== '' ? 0 : 1]);
 }
 
 // A step's line: the operation, its value with the last kept digit underlined and
@@ -59,6 +63,7 @@ function toolsShowExpr() {
   const r = exprEval($('#xIn').value);
   if (r.error || r.answer === '') {
     out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
+    shellSay('#calcSay', out.firstChild);
     return;
   }
   const last = r.steps[r.steps.length - 1];
@@ -67,6 +72,7 @@ function toolsShowExpr() {
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
     : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
   out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  shellSay('#calcSay', out.firstChild);
   if (last) {
     const ol = document.createElement('ol');
     ol.className = 'steps';

@@ -6,7 +6,7 @@ import { convRound, convShowable, convToK, convUnitsOf, fmt, tconv } from '../ca
 import { decOf } from '../core/decimal.js';
 import { numHasExp, numZerosAtEnd, parseNum, val } from '../core/notation.js';
 import { dplace, numPlace, numWhyAmbig, sigfigs } from '../core/sigfigs.js';
-import { $ } from './dom.js';
+import { $, shellSay } from './dom.js';
 
 export function initConv() {
   // Converted by tconv; the factors are placeholders that keep the record's shape.
@@ -74,8 +74,8 @@ function convAll(qty, units, prec, x, f, t) {
 
 function conv() {
   const out = $('#uOut');
-  // The table of every unit stays outside the announced output, so a screen reader
-  // reads the result lines on each change, not the whole table.
+  // The table of every unit has its own box below the output; a screen reader hears
+  // only the result line on each change (shellSay), and reads the table when it goes there.
   const tab = $('#uTab');
   tab.innerHTML = '';
   const c = $('#uc').value;
@@ -89,6 +89,7 @@ function conv() {
   if (!p || !known) {
     // trim() strips exactly the white space the reader ignores at the ends.
     out.innerHTML = known && text.trim() ? CONV_UNREADABLE : '';
+    shellSay('#uSay', out.firstChild);
     return;
   }
   const v = val(p);
@@ -103,7 +104,7 @@ function conv() {
     // Checked before the range: -Infinity, in any unit, is below absolute zero too;
     // so is a value that only its double rounds up to 0 K.
     const k = convToK(x, f);
-    if (tconv(v, f, 'K') < 0 || (k && k.neg)) { out.innerHTML = CONV_BELOW_ZERO; return; }
+    if (tconv(v, f, 'K') < 0 || (k && k.neg)) { out.innerHTML = CONV_BELOW_ZERO; shellSay('#uSay', out.firstChild); return; }
     note = CONV_TEMP_NOTE;
     ok = convShowable(v) && convShowable(r);
   } else {
@@ -118,7 +119,11 @@ function conv() {
     ok = convShowable(r) && convShowable(q) && (r !== 0 || v === 0);
   }
   // A typed number too small for a double (1e-400) is no zero either.
-  if (!ok || !convShowable(v) || !x || (v === 0 && x.c !== 0n)) { out.innerHTML = CONV_RANGE_NOTE; return; }
+  if (!ok || !convShowable(v) || !x || (v === 0 && x.c !== 0n)) {
+    out.innerHTML = CONV_RANGE_NOTE;
+    shellSay('#uSay', out.firstChild);
+    return;
+  }
   const sf = sigfigs(p);
   const temp = c === 'temperature';
   const prec = temp ? { d: dplace(p) } : { n: sf.n };
@@ -130,4 +135,5 @@ function conv() {
     + (rep.text === '' ? '' : convReported(rep, t, ambig))
     + '<p class="muted small">' + note + '</p>';
   tab.innerHTML = convAll(c, units, prec, x, f, t);
+  shellSay('#uSay', out.firstChild);
 }

@@ -16,3 +16,12 @@ export function toolsEl(tag, cls, text) {
   e.textContent = text;
   return e;
 }
+
+// What a screen reader hears on a change: the tools' outputs are not live regions,
+// so their steps and tables are read only when visited; each pane has a hidden
+// status line (`say`, role "status") that is given a copy of the output's answer
+// line or error, `line` (none: it is emptied). The copy keeps the line's elements,
+// so a power is still read "to the power".
+export function shellSay(say, line) {
+  $(say).replaceChildren(...(line ? Array.from(line.childNodes, function (n) { return n.cloneNode(true); }) : []));
+}

@@ -4,7 +4,7 @@
 import { decOf, decRoundSig } from '../core/decimal.js';
 import { numWrittenExp, parseNum } from '../core/notation.js';
 import { decimals, sciWritten, sigfigs } from '../core/sigfigs.js';
-import { $, $$, toolsEsc } from './dom.js';
+import { $, $$, shellSay, toolsEsc } from './dom.js';
 
 const TOOLS_SF_ERR = 'Enter a number, e.g. 0.004050, 1200, 1.20e3 or 1.20 × 10^3.';
 
@@ -24,6 +24,7 @@ function showSF() {
   if (!p) {
     // trim() strips exactly the white space the parser ignores at the ends.
     out.innerHTML = text.trim() ? '<p class="err">' + TOOLS_SF_ERR + '</p>' : '';
+    shellSay('#sfSay', out.firstChild);
     return;
   }
   const r = sigfigs(p);
@@ -33,6 +34,7 @@ function showSF() {
   h += '</ul><p>In scientific notation: <b>' + sciWritten(p, r.n) + '</b>; decimal places shown: '
     + toolsSfDecimals(p) + '.</p>';
   out.innerHTML = h;
+  shellSay('#sfSay', out.firstChild);
 }
 
 const TOOLS_ROUND_NOTE = 'Round half up: if the first dropped digit is 5 or more, increase the last kept digit by one. (Some courses use "round half to even" for an exact 5.)';
@@ -43,11 +45,13 @@ function showRound() {
   const n = Number($('#rN').value); // the number field gives '' for what it cannot read: 0
   if (!p || !Number.isInteger(n) || n < 1 || n > 12) {
     out.innerHTML = '';
+    shellSay('#sfSay', null);
     return;
   }
   // An exponent beyond the safe integers has no exact value: its written digits.
   const s = decRoundSig(decOf(p), n) || sciWritten(p, n);
   out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + TOOLS_ROUND_NOTE + '</p>';
+  shellSay('#sfSay', out.firstChild);
 }
 
 export function initSF() {
