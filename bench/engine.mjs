@@ -113,3 +113,28 @@ function perEval(label, text, target) {
 
 perEval(`exprEval, 6 operations (${SIX.length} characters)`, SIX, 300);
 perEval(`exprEval, ${LONG.length} characters`, LONG, 1000);
+
+// Hostile inputs: each must finish within 100 ms per keystroke (or be refused at
+// once with a message). Printed as milliseconds per evaluation, the best of 5.
+const ONE01 = '1.' + '0'.repeat(33) + '1';
+const HOSTILE = [
+  ['40 whole powers 1.0…01^117 multiplied', Array(40).fill(ONE01 + '^117').join(' \u00d7 ')],
+  ['230 whole powers 1.0…01^117 multiplied (refused)', Array(230).fill(ONE01 + '^117').join(' \u00d7 ')],
+  ['log(2.0) beside a 9,990-digit number', 'log(2.0) + 1.' + '0'.repeat(9980) + '1'],
+  ['log(2#) × a 9,990-digit number (refused)', 'log(2#) \u00d7 1.' + '0'.repeat(9980) + '1'],
+  ['1+1+… (10,000 characters)', Array(5000).fill('1').join('+')],
+  ['200 logarithms ln(2)+ln(3)+…', Array.from({ length: 200 }, (_, i) => `ln(${i + 2})`).join('+')],
+  ['7 ties exp(ln(2.5)) × 1 (worked to the limit)', Array(7).fill('exp(ln(2.5)) \u00d7 1').join(' + ')],
+  ['exp(597.#) − 1 (260 figures)', 'exp(597.#) \u2212 1'],
+];
+for (const [label, text] of HOSTILE) {
+  let best = Infinity;
+  let r;
+  for (let k = 0; k < 5; k++) {
+    const t0 = process.hrtime.bigint();
+    r = exprEval(text);
+    best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e6);
+  }
+  const what = r.error ? 'refused' : `${r.answer.length} characters`;
+  console.log(`${(label + ` (${text.length} ch.)`).slice(0, 58).padEnd(58)} ${best.toFixed(1).padStart(9)} ms  (${what}; target < 100 ms)`);
+}

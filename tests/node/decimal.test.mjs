@@ -301,6 +301,14 @@ test('exact results are recognised exactly', () => {
   exact(D.decPow(X('2'), X('-2'), 40), '0.25');
   exact(D.decPow(X('10'), X('300'), 40), '1e300');
   exact(D.decPow(X('7.0'), X('0'), 40), '1');
+  // Roots and fractional powers of perfect powers, and zero to a positive power.
+  exact(D.decPow(X('2.25'), X('1.5'), 40), '3.375');
+  exact(D.decPow(X('0.25'), X('-1.5'), 40), '8');
+  exact(D.decPow(X('8'), D.decDiv(X('1'), X('3')), 40), '2');
+  exact(D.decPow(X('1000'), D.decDiv(X('2'), X('3')), 40), '100');
+  exact(D.decPow(X('12.25'), D.decDiv(X('3'), X('2')), 40), '42.875');
+  exact(D.decPow(X('0'), X('0.5'), 40), '0');
+  exact(D.decPow(X('0.00'), D.decDiv(X('1'), X('3')), 40), '0');
   assert.ok(isExactly(D.decPow(X('0.5'), X('1000'), 40), 5n ** 1000n, 10n ** 1000n));
   assert.ok(isExactly(D.decPow(X('-1.5'), X('-3'), 40), -8n, 27n));
   assert.equal(D.decPow(X('0'), X('0'), 40), null);
@@ -329,4 +337,54 @@ test('near 1, at the ends of the range and for huge powers the functions keep th
   assert.equal(D.decExp(X('1e6'), 40), null);
   assert.equal(D.decPow10(X('1e7'), 40), null);
   assert.equal(D.decPow10(X('2000000'), 40), null);
+});
+
+// True digits: [value, reference digits, power of ten of the first].
+test('every approximation\'s error bound holds the true value, through functions and arithmetic', () => {
+  const one = X('1');
+  const rows = [
+    [D.decLn(X('2'), 60), LN2, -1],
+    [D.decExp(X('1'), 60), E1, 0],
+    [D.decSqrt(X('2'), 60), SQRT2, 0],
+    [D.decPow(X('2'), X('0.5'), 60), SQRT2, 0],
+    [D.decExp(D.decLn(X('2'), 60), 60), '2', 0],
+    [D.decMul(D.decSqrt(X('2'), 60), D.decSqrt(X('2'), 60)), '2', 0],
+    [D.decDiv(one, D.decExp(X('-1'), 60)), E1, 0],
+    [D.decSub(D.decExp(X('1e-80'), 60), one), '1', -80], // 1e-80 to 60 figures: not yet its own digits
+    [D.decSub(D.decExp(X('1e-80'), 150), one), '1' + '0'.repeat(79) + '5', -80],
+  ];
+  for (const [x, digits, lead] of rows) {
+    // |x - true| <= 10^err, with the reference cut to 95 digits (one part in 10^95 more).
+    const scale = 100 - lead;
+    const ref = BigInt(digits.slice(0, 96).padEnd(96, '0')) * 10n ** BigInt(scale + lead - 95);
+    const got = x.c * 10n ** BigInt(Math.max(x.e + scale, 0)) / (x.q * 10n ** BigInt(Math.max(-(x.e + scale), 0)));
+    const diff = (x.neg ? -got : got) - ref;
+    const bound = 10 ** (x.err + scale) + 10 ** (lead + scale - 94) + 2;
+    assert.ok(x.approx && Number(diff < 0n ? -diff : diff) <= bound, `${digits.slice(0, 12)}: off by ${diff}, bound 10^${x.err}`);
+  }
+  // Cutting widens the bound; an exact value has none.
+  assert.equal(X('2.5').err, -Infinity);
+  const cut = D.decTrim(D.decDiv(one, X('3')), 10);
+  assert.ok(cut.approx && cut.err >= -10 && cut.err < -9.9);
+});
+
+// [approximate value, its bound, place, halves?, the point within the bound or null]
+test('a rounding point within an approximation\'s error bound is found; one outside it is not', () => {
+  const near = (t, err) => D.decWiden(X(t), err);
+  const rows = [
+    [near('2.4999999999999999999', -18), 0, true, '2.5'],
+    [near('2.5000000000000000001', -18), 0, true, '2.5'],
+    [near('2.4999999999999999999', -22), 0, true, null],
+    [near('2.4', -18), 0, true, null],
+    [near('-0.12499999999999', -13), 2, true, '-0.125'],
+    [near('-0.12499999999999', -15), 2, true, null],
+    [near('3.9999999999', -9), 0, false, '4'],
+    [near('3.9999999999', -12), 0, false, null],
+    [near('0.0000000001', -9), 3, false, '0'],
+    [near('7.302', -1), 2, true, '7.305'], // a bound wider than the step: always near
+  ];
+  for (const [x, d, half, want] of rows) {
+    const p = D.decNearPoint(x, d, half);
+    assert.equal(p && D.decRaw(p), want, `${D.decRaw(x)} at ${d}`);
+  }
 });

@@ -9,6 +9,10 @@ const { exprEval } = PAGE;
 const sup = (m, e) => `${m} \u00d7 10<sup>${e}</sup>`;
 const RANGE = ' is out of range: numbers and results must be zero or between about 2.2 \u00d7 10^-308 and 1.8 \u00d7 10^308 in size.';
 
+// e^300 and e^597 from an independent evaluator (Python's decimal module).
+const E300 = '19424263952412559365842088360176992193662086219516046941429177180671345272879182619666436840448422418235826784451770832010132261535.31302812';
+const E597 = '187847619675737502064787791195950623757714053832346487112792461208179675802809313479141492549465822987928914024197793937422725525231025878702817269481082615177533927301922726113477935395321151467089938076477087394876469559311155242094371698828926337509587161380811989225861027504339642360411946723323';
+
 // [typed, answer, figures, place]
 const ANSWERS = [
   ['(12.11 + 18.0) \u00d7 1.013', '30.5', 3, 1],
@@ -58,6 +62,20 @@ const ANSWERS = [
   ['1.23 - 1.19', '0.04', 1, 2],
   ['abs(-0.0450) \u00d7 2#', '0.0900', 3, 4],
   ['abs(12.11 - 18.0)', '5.9', 2, 1],
+  // Exact ties reached through powers and functions round as halves.
+  ['2.25^1.5#', '3.38', 3, 2],
+  ['0.25^1.5#', '0.13', 2, 2],
+  ['12.25^(3#/2#)', '42.88', 4, 2],
+  ['exp(ln(2.5)) \u00d7 1', '3', 1, 0],
+  ['sqrt(1.45)^2 \u00d7 1.0', '1.5', 2, 1],
+  // A function worked to the place the answer keeps (e^300 = ...535.3130...).
+  ['exp(300#) + 0.5', E300.slice(0, 131) + '.8', 132, 1],
+  // Zero to a positive power that is not whole: zero, with the base's figures.
+  ['0.0^1.5#', '0', 1, 1],
+  ['0^0.5#', '0', 1, 1],
+  ['0.00^(1#/3#)', '0', 2, 2],
+  // An exponent of a value not whole is measured: 10^x by the antilog rule.
+  ['10^(-5e-1)', '0.3', 1, 1],
 ];
 
 test('answers, with the figures and the place they keep', () => {
@@ -149,6 +167,16 @@ test('an answer no measured number limits is exact: in full within 15 digits, el
     ['log(1000#)', '3', 'in full.'],
     ['exp(1#)', '2.71828182845905', 'to 15 significant figures.'],
     ['-(1# + 2#)', '-3', 'in full.'],
+    // Roots and fractional powers of exact perfect powers are exact.
+    ['4#^1.5#', '8', 'in full.'],
+    ['8#^(1#/3#)', '2', 'in full.'],
+    ['1000#^(1#/3#)', '10', 'in full.'],
+    ['0.25#^-1.5#', '8', 'in full.'],
+    // A difference of approximations worked until its 15 figures are right.
+    ['exp(1e-80#) \u2212 1#', sup('1.00000000000000', -80), 'to 15 significant figures.'],
+    ['10^(1e-80#) \u2212 1#', sup('2.30258509299405', -80), 'to 15 significant figures.'],
+    ['(1# + 1e-60#)^1.5# \u2212 1#', sup('1.50000000000000', -60), 'to 15 significant figures.'],
+    ['LN(exp(exp(-107#)))', sup('3.39227019302602', -47), 'to 15 significant figures.'],
   ];
   for (const [text, answer, how] of rows) {
     const r = exprEval(text);
@@ -239,6 +267,7 @@ const ERRORS = [
   ['0.0^-1', 'Zero to a negative power is a division by zero (^ at position 4).', 3],
   ['(-8)^0.5#', 'A negative number to a power that is not whole has no real value (^ at position 5).', 4],
   ['2^1.5', "The exponent of the '^' at position 2 is measured: a power needs a whole or exact exponent (2, 0.5#); for a measured one use 10^(\u2026) or exp(\u2026).", 1],
+  ['2.0^(25e-1)', "The exponent of the '^' at position 4 is measured: a power needs a whole or exact exponent (2, 0.5#); for a measured one use 10^(\u2026) or exp(\u2026).", 3],
   ['2^3^2', "The exponent of the '^' at position 2 is measured: a power needs a whole or exact exponent (2, 0.5#); for a measured one use 10^(\u2026) or exp(\u2026).", 1],
   ['1e999 \u00d7 1', 'The number at position 1' + RANGE, 0],
   ['1 + 1e-400', 'The number at position 5' + RANGE, 4],
@@ -273,4 +302,67 @@ test('blank input shows nothing; nothing throws on any input; no output names a 
     assert.ok(r.error, text);
     assert.doesNotMatch(JSON.stringify(r), /NaN|Infinity|undefined/, text);
   }
+});
+
+// The exact value of a typed decimal text as a fraction [n, d], and n/d rounded to
+// k figures, halves away from zero, in the answer's forms: written independently.
+function ratio(text) {
+  const [int, frac = ''] = text.split('.');
+  return [BigInt(int + frac), 10n ** BigInt(frac.length)];
+}
+
+function roundFigures([n, d], k) {
+  const neg = n < 0n;
+  if (neg) n = -n;
+  let e = String(n / d).length - 1;
+  if (n < d) for (e = -1; n * 10n ** BigInt(-e) < d; e--);
+  const s = k - 1 - e;
+  const num = n * 10n ** BigInt(Math.max(s, 0));
+  const den = d * 10n ** BigInt(Math.max(-s, 0));
+  let q = num / den;
+  if (2n * (num - q * den) >= den) q += 1n;
+  let digits = String(q);
+  if (digits.length > k) [digits, e] = [digits.slice(0, k), e + 1];
+  const sign = neg ? '-' : '';
+  if (e >= k || e < -4) return `${sign}${digits[0]}${k > 1 ? '.' + digits.slice(1) : ''} \u00d7 10<sup>${e}</sup>`;
+  const body = e < 0 ? '0.' + '0'.repeat(-e - 1) + digits : digits.slice(0, e + 1) + (k > e + 1 ? '.' + digits.slice(e + 1) : '');
+  return sign + body + (k === e + 1 && digits.endsWith('0') ? '.' : '');
+}
+
+test('ties through roots, fractional powers and functions that return their argument round as halves', () => {
+  const rows = []; // [typed, exact value as [n, d], figures]
+  // Perfect squares (m/10)^2 with two decimals to +-1.5 and +-2.5; cubes (m/10)^3 to 1/3.
+  for (let m = 11n; m <= 40n; m++) {
+    const base = `${m * m / 100n}.${String(m * m % 100n).padStart(2, '0')}`;
+    const figs = base.replace('.', '').replace(/^0+/, '').length;
+    for (const [r, p] of [['1.5#', 3n], ['(-1.5#)', -3n], ['2.5#', 5n], ['(-2.5#)', -5n]]) {
+      const v = p > 0n ? [m ** p, 10n ** p] : [10n ** -p, m ** -p];
+      rows.push([`${base}^${r}`, v, figs]);
+    }
+  }
+  for (let m = 11n; m <= 30n; m++) {
+    const c = m ** 3n;
+    const base = `${c / 1000n}.${String(c % 1000n).padStart(3, '0')}`;
+    rows.push([`${base}^(1#/3#)`, [m, 10n], base.replace('.', '').replace(/^0+/, '').length]);
+  }
+  // exp(ln x), 10^(log x) and sqrt(x)^2 are x: rounded by the × 1 or × 1.0 after them.
+  for (let k = 11; k <= 99; k += 2) {
+    const x = `${Math.floor(k / 10)}.${k % 10}`;
+    for (const f of [`exp(ln(${x}))`, `10^(log(${x}))`, `sqrt(${x})^2`]) rows.push([`${f} \u00d7 1`, ratio(x), 1]);
+  }
+  for (let k = 105; k <= 995; k += 30) {
+    const x = `${Math.floor(k / 100)}.${String(k % 100).padStart(2, '0')}`;
+    for (const f of [`exp(ln(${x}))`, `10^(log(${x}))`, `sqrt(${x})^2`]) rows.push([`${f} \u00d7 1.0`, ratio(x), 2]);
+  }
+  for (const [text, v, figs] of rows) {
+    const r = exprEval(text);
+    assert.deepEqual([r.error, r.answer, r.figures], [null, roundFigures(v, figs), figs], text);
+  }
+});
+
+test('a function is worked to the finest place the answer keeps, whatever its size', () => {
+  // e^597 - 1 kept at the ones: all 260 figures are e^597's, rounded there.
+  const r = exprEval('exp(597.#) \u2212 1');
+  const whole = BigInt(E597.slice(0, 260)) - 1n + (Number(E597[260]) >= 5 ? 1n : 0n);
+  assert.deepEqual([r.error, r.answer, r.figures, r.place], [null, String(whole), 260, 0]);
 });

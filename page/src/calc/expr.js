@@ -2,7 +2,7 @@
 // precision by the significant-figure rules, and rounds only the final answer. The
 // operations are the rows of ops.js; the precision of each result comes from the
 // precision model (precision.js), and each step's rule sentence from rules.js.
-import { decAddRound, decDigits, decExp, decFull, decInRange, decInt, decLead, decLen, decNeg, decNumber, decOf, decPow, decPow10, decRoundSig, decSub, decTrim } from '../core/decimal.js';
+import { decAddRound, decDigits, decExp, decFull, decInRange, decInt, decLead, decLen, decNearPoint, decNeg, decNumber, decOf, decPow, decPow10, decRaw, decRoundSig, decSigDigits, decTrim, decWiden } from '../core/decimal.js';
 import { NUM_SUP, numZerosAtEnd, parseNum } from '../core/notation.js';
 import { SIGFIG } from '../core/precision.js';
 import { ruleText } from '../core/rules.js';
@@ -24,7 +24,16 @@ const EXPR_DEPTH = 200; // deeper nesting of brackets, signs and powers is refus
 
 const EXPR_SPARE = 35; // digits worked beyond what an answer reports (exprWp)
 
-const EXPR_NOISE = 4; // last digits of an approximation that rounding errors may reach
+// Working digits: a pass that cannot decide a rounding from its approximations is
+// worked again with more, up to EXPR_WP_MAX significant digits per function, and to
+// EXPR_WP_BUDGET shared among the functions and powers of one expression.
+const EXPR_WP_MAX = 600;
+
+const EXPR_WP_BUDGET = 6000;
+
+const EXPR_FUNCS_MAX = 200; // functions and powers in one expression
+
+const EXPR_LONG = 4000; // digits a product or quotient keeps exactly; longer ones are cut
 
 const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
 
@@ -124,10 +133,10 @@ function exprTokText(t) {
   return t.k === 'n' ? t.src : t.k === 'f' ? t.v : t.c;
 }
 
-// A typed number with signs only (whole: also without a point).
+// A typed number with signs only (whole: also without a point, and of a whole value).
 function exprLiteral(node, whole) {
   while (node.k === 'neg') node = node.a;
-  return node.k === 'num' && !(whole && node.t.p.dot);
+  return node.k === 'num' && !(whole && (node.t.p.dot || decInt(decOf(node.t.p)) === null));
 }
 
 // A result is { v, prec, text, step }: the exact value, its precision (the model's),
@@ -166,13 +175,19 @@ function exprShow(r) {
 // The result of value v worked by the precision rule `id` from the operands'
 // results, with its step: the operation's text and the rule's sentence.
 function exprStep(st, v, id, operands, text, options) {
-  const c = EXPR_MODEL.combine(id, operands.map((o) => o.prec), v, options);
+  const precs = operands.map((o) => o.prec);
+  let c = EXPR_MODEL.combine(id, precs, v, options);
+  const settled = exprSettle(st, v, c.prec);
+  if (settled) {
+    v = settled.v;
+    c = EXPR_MODEL.combine(id, precs, v, options);
+  }
   const r = { v, prec: c.prec };
   const shown = exprShow(r);
   r.text = shown.text;
   r.step = {
     text, value: shown.text, figures: c.prec.exact ? null : c.prec.fig, place: c.prec.exact ? null : c.prec.place,
-    rule: ruleText(c.rule, 'step'), mark: shown.mark,
+    rule: ruleText(c.rule, 'step') + (settled ? settled.note : ''), mark: shown.mark,
   };
   st.steps.push(r.step);
   return r;
@@ -198,15 +213,43 @@ function exprNeg(st, node) {
   return exprStep(st, decNeg(a.v), 'same', [a], '-(' + a.text + ')', { say: 'sign' });
 }
 
-// An approximation (a function's value, or one worked from it) is good to st.wp
-// digits at least. A product or quotient of one is cut to the digits its operands
-// carry, so that chains of them stay short; a sum or difference that cancels every
-// digit above the operands' noise is zero.
-function exprCarry(st, v, a, b, op) {
-  if (!v || !v.approx || v.c === 0n) return v;
-  if (op === '*' || op === '/') return decTrim(v, Math.max(st.wp, decLen(a.c), decLen(b.c)));
-  const noise = (x) => (x.approx ? decLead(x) - st.wp + EXPR_NOISE : -Infinity);
-  return decLead(v) < Math.max(noise(a), noise(b)) ? decSub(v, v) : v;
+// An approximate step value decides its rounding (at its kept place, or to 15 figures
+// when exact) and the digits its step shows only when no value within its error bound
+// would decide otherwise. Else the pass stops and the expression is worked again with
+// more digits: as many as the place needs when the bound is too wide for it, twice as
+// many when the value sits on a rounding point (a half, a cut, zero). At the last
+// pass a value that cannot be told from such a point within the digits worked is
+// taken as that point, and its step says so; one whose bound stays too wide is
+// refused. null when nothing changes, else { v, note }.
+function exprSettle(st, v, prec) {
+  if (!v.approx) return null;
+  let point = null;
+  let d = 0;
+  if (v.c === 0n || decLead(v) + 1 <= v.err + 0.31) point = decNearPoint(v, -Math.ceil(v.err) + 1, false) || decNearPoint(v, 0, false);
+  else {
+    const lead = decLead(v);
+    const want = prec.exact ? 15 : prec.fig + 3;
+    const shown = lead >= 21 || lead < -6 ? want : Math.max(want, lead + 1);
+    for ([d, point] of [[prec.exact ? 14 - decSigDigits(v, 15).e : prec.place, true], [shown - 1 - lead, false]]) {
+      point = decNearPoint(v, d, point);
+      if (point) break;
+    }
+  }
+  if (!point) return null;
+  const zero = point.c === 0n;
+  const coarse = !zero && !(v.err <= -d - 3);
+  if (!st.last) throw { exprMore: coarse ? st.wp + Math.ceil(v.err + d) + 6 : 2 * st.wp, coarse };
+  if (coarse) exprFail('This answer needs a function worked to more than ' + st.wp + ' significant digits, the most this calculator works to@.', st.at);
+  const note = ' Worked to ' + st.wp + ' significant digits, the value cannot be told from ' + decRaw(point) + ', so it is taken as that.';
+  return { v: zero ? point : decWiden(point, v.err), note };
+}
+
+// A product or quotient of an approximation, or one longer than EXPR_LONG digits, is
+// cut to the working digits (its error bound grows by the cut), so that chains of them
+// stay short; exprSettle asks for more digits where a step needs them.
+function exprCarry(st, v, op) {
+  if (!v || v.c === 0n || (op !== '*' && op !== '/')) return v;
+  return v.approx || decLen(v.c) + decLen(v.q) > EXPR_LONG ? decTrim(v, st.wp) : v;
 }
 
 function exprBin(st, node) {
@@ -214,7 +257,7 @@ function exprBin(st, node) {
   const B = node.b.r;
   const row = OPS[node.op];
   if (row.zero && B.v.c === 0n) exprFail(row.zero, node.at);
-  const v = exprCheck(exprCarry(st, row.exact(A.v, B.v), A.v, B.v, node.op), node.at, 'result');
+  const v = exprCheck(exprCarry(st, row.exact(A.v, B.v), node.op), node.at, 'result');
   return exprStep(st, v, row.rule, [A, B], A.text + ' ' + row.sym + ' ' + B.text);
 }
 
@@ -264,15 +307,42 @@ function exprFn(st, node) {
 
 const EXPR_EVAL = { num: exprNum, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn };
 
-// Working precision. Only functions approximate; each works to its own reported
-// digits plus EXPR_SPARE (10^(1.0e-30) reports 31), and no later step keeps a finer
-// place or more figures. The floor (the longest typed significand, at least 15, plus
-// 3 whole digits of a log, plus EXPR_SPARE) covers an exact result minus a long
-// typed number.
-function exprWp(tokens) {
+// Working precision of the first pass. Only functions approximate; each works to its
+// own reported digits plus EXPR_SPARE (10^(1.0e-30) reports 31) at least. The floor
+// (the longest typed significand, at least 15, plus 3 whole digits of a log, plus
+// EXPR_SPARE) covers an exact result minus a long typed number in one pass; exprSettle
+// asks for more where a later step keeps a finer place. At most max.
+function exprWp(tokens, max) {
   let longest = 15;
   for (const t of tokens) if (t.k === 'n') longest = Math.max(longest, (t.p.int + t.p.frac).replace(/^0+/, '').length);
-  return longest + 3 + EXPR_SPARE;
+  return Math.min(longest + 3 + EXPR_SPARE, max);
+}
+
+// The most working digits for an expression of n functions and powers (the first
+// pass's floor at least); more than EXPR_FUNCS_MAX of them are refused.
+function exprWpMax(st) {
+  const calls = st.nodes.filter((n) => n.k === 'fn' || n.k === 'pow');
+  if (calls.length > EXPR_FUNCS_MAX) exprFail('Too many functions and powers@: an expression may hold ' + EXPR_FUNCS_MAX + '.', calls[EXPR_FUNCS_MAX].at);
+  return Math.min(EXPR_WP_MAX, Math.max(15 + 3 + EXPR_SPARE, Math.floor(EXPR_WP_BUDGET / Math.max(calls.length, 1))));
+}
+
+// Every node worked at working digits from the first pass's up to max, each pass
+// asking the next for the digits it lacked.
+function exprPasses(st, max) {
+  for (let wp = exprWp(st.t, max); ;) {
+    Object.assign(st, { wp, last: wp >= max, steps: [] });
+    try {
+      for (const node of st.nodes) {
+        st.at = node.at;
+        node.r = EXPR_EVAL[node.k](st, node);
+      }
+      return;
+    } catch (e) {
+      if (!e || !e.exprMore) throw e;
+      if (e.coarse && e.exprMore > max) exprFail('This answer needs a function worked to about ' + e.exprMore + ' significant digits; this calculator works to ' + max + ' at most@.', st.at);
+      wp = Math.min(max, Math.max(e.exprMore, wp + 1));
+    }
+  }
 }
 
 // { answer, figures, place, exact, steps, error }: the answer's display text, its
@@ -287,8 +357,7 @@ export function exprEval(text) {
     const st = { t, i: 0, depth: 0, nodes: [], steps: [], end: text.trimEnd().length };
     const root = exprSum(st);
     exprEnd(st, null);
-    st.wp = exprWp(t);
-    for (const node of st.nodes) node.r = EXPR_EVAL[node.k](st, node);
+    exprPasses(st, exprWpMax(st));
     const r = root.r;
     const p = r.prec;
     const full = p.exact && decFull(r.v, 15);
