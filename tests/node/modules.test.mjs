@@ -92,11 +92,15 @@ test('the whole script runs its start-up: every control wired, the hook publishe
   const wired = [];
   const element = (sel) => ({
     value: '', innerHTML: '', textContent: '', hidden: false, dataset: {}, options: [],
-    classList: { toggle() {} }, addEventListener: (type) => wired.push(`${sel} ${type}`),
+    classList: { toggle() {} }, children: [], firstChild: null, replaceChildren() {}, append() {},
+    addEventListener: (type) => wired.push(`${sel} ${type}`),
   });
   Object.assign(globalThis, {
     window: { addEventListener() {} },
-    document: { querySelector: element, querySelectorAll: () => [], addEventListener() {} },
+    document: {
+      querySelector: element, querySelectorAll: () => [], addEventListener() {},
+      createElement: (tag) => Object.assign(element(tag), { append() {} }),
+    },
     location: { hash: '' },
     requestAnimationFrame() {},
   });

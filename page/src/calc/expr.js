@@ -1,19 +1,34 @@
 // Expression calculator: computes a typed expression exactly, carrying each step's
-// precision by the significant-figure rules, and rounds only the final answer. The
+// precision by the significant-figure rules, and rounds only the final answer. A
+// number may carry a unit ("25.0 mL", "8.314 J/(mol·K)") and a constant may stand
+// by its typed name ("R", "N_A"); units combine, cancel and convert exactly. The
 // operations are the rows of ops.js; the precision of each result comes from the
 // precision model (precision.js), and each step's rule sentence from rules.js.
-import { decAddRound, decDigits, decExp, decFull, decInRange, decInt, decLead, decLen, decNearPoint, decNeg, decNumber, decOf, decPow, decPow10, decRaw, decRoundSig, decSigDigits, decTrim, decWiden } from '../core/decimal.js';
+import { decAddRound, decDigits, decDiv, decExp, decFull, decInRange, decInt, decLead, decLen, decMul, decNearPoint, decNeg, decNumber, decOf, decPow, decPow10, decRaw, decRoundSig, decSigDigits, decSub, decTrim, decWiden } from '../core/decimal.js';
 import { NUM_SUP, numZerosAtEnd, parseNum } from '../core/notation.js';
 import { SIGFIG } from '../core/precision.js';
 import { ruleText } from '../core/rules.js';
 import { FUNCS, OPS, opsNames } from './ops.js';
+import { qtyBase, qtyCombine, qtyDimName, qtyFactor, qtyOf, qtyParse, qtyPow, qtySameDim, qtyText } from './quantity.js';
+import { constValue, unitOf } from './units.js';
 
-// Space | a number as the counter reads it ("2.0 × 10^-3" is one), '#' | a word |
-// + - × ÷ * / ^ brackets | anything else. '^' binds above signs: -2^2 = -4.
-const EXPR_TOKEN = /\s+|((?:\d+(?:,\d{3}(?!\d))*(?:\.\d*)?|\.\d+)(?:[eE][+\-\u2212\u2013]?\d+|\s*[\u00d7xX\u00b7]\s*10(?:\s*\^\s*[+\-\u2212\u2013]?\d+(?![.\d])|\u207b?[\u2070\u00b9\u00b2\u00b3\u2074-\u2079]+))?)(#?)|([A-Za-z]+)|([-+*/^()\u00d7\u00f7\u2212\u2013])|([^])/uy;
+// Space | a number as the counter reads it ("2.0 × 10^-3" is one; digits grouped by
+// spaces in threes, "2.997 924 58"), '#' | a word (a function, a constant's typed
+// name such as N_A or eps_0, a unit) or °C, °F | a run of superscript digits (a
+// unit's power) | → or -> | + - × ÷ * / · ^ brackets | anything else. '^' binds
+// above signs: -2^2 = -4.
+const EXPR_G = '[ \\u2009\\u202f\\u00a0]';
+const EXPR_INT = '\\d{1,3}(?:' + EXPR_G + '\\d{3}(?!\\d))+|\\d+(?:,\\d{3}(?!\\d))*';
+const EXPR_FRAC = '\\d{3}(?:' + EXPR_G + '\\d{3}(?!\\d))*' + EXPR_G + '\\d{1,4}(?!\\d)|\\d*';
+const EXPR_EXP = '[eE][+\\-\\u2212\\u2013]?\\d+|\\s*[\\u00d7xX\\u00b7]\\s*10(?:\\s*\\^\\s*[+\\-\\u2212\\u2013]?\\d+(?![.\\d])'
+  + '|\\u207b?[\\u2070\\u00b9\\u00b2\\u00b3\\u2074-\\u2079]+)';
+const EXPR_TOKEN = new RegExp('(\\s+)|((?:(?:' + EXPR_INT + ')(?:\\.(?:' + EXPR_FRAC + '))?|\\.\\d+)(?:' + EXPR_EXP + ')?)(#?)'
+  + '|([A-Za-z\\u00b5\\u03bc\\u00c5][A-Za-z\\u00b5\\u03bc]*(?:_[A-Za-z0-9]+)?|\\u00b0[CF])'
+  + '|(\\u207b?[\\u2070\\u00b9\\u00b2\\u00b3\\u2074-\\u2079]+)|(\\u2192|->)'
+  + '|([-+*/^()\\u00d7\\u00f7\\u2212\\u2013\\u00b7])|([^])', 'uy');
 
 const EXPR_OPS = {
-  '+': '+', '-': '-', '\u2212': '-', '\u2013': '-', '*': '*', '\u00d7': '*', '/': '/', '\u00f7': '/',
+  '+': '+', '-': '-', '\u2212': '-', '\u2013': '-', '*': '*', '\u00d7': '*', '\u00b7': '*', '/': '/', '\u00f7': '/',
   '^': '^', '(': '(', ')': ')',
 };
 
@@ -37,6 +52,14 @@ const EXPR_LONG = 4000; // digits a product or quotient keeps exactly; longer on
 
 const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
 
+// The units a chemist reports a quantity in when the expression's own symbols
+// give none, first match of dimension first.
+const EXPR_USUAL = ['g', 'L', 'mol', 'mol/L', 'g/mol', 'g/mL', 'J', 'J/mol', 'Pa', 'N', 'W', 'C', 'V', 'K', 's', 'm']
+  .map(qtyParse);
+
+// The powers tried when a written symbol, or a product of them, is to match a dimension.
+const EXPR_POWERS = [1, -1, 2, -2, 3, -3];
+
 // Errors leave by a throw that exprEval catches; the message's last '@' becomes the
 // position, counted from 1 as a reader counts.
 function exprFail(message, at) {
@@ -44,25 +67,55 @@ function exprFail(message, at) {
   throw { exprMsg: i < 0 ? message : message.slice(0, i) + ' at position ' + (at + 1) + message.slice(i + 1), at };
 }
 
-// Tokens { k, at }: k 'n' (p, exact, src), 'f' (v), or the operator's ASCII form (c).
+function exprHas(table, key) {
+  return Object.prototype.hasOwnProperty.call(table, key);
+}
+
+// Tokens { k, at, sp }: k 'n' (p, exact, src), 'w' (a word: v, and what it can be:
+// fn, constant, unit), 'sup' (n, the power, and c), 'to', or the operator's ASCII
+// form (c as typed); sp when white space stands before it. "fl oz" is one word.
 function exprTokens(text) {
   const out = [];
+  let sp = false;
   for (let i = 0, m; i < text.length; i += m[0].length) {
     EXPR_TOKEN.lastIndex = i;
     m = EXPR_TOKEN.exec(text);
-    const c = m[5];
+    const c = m[8];
     if (m[1]) {
-      const p = parseNum(m[1]);
+      sp = true;
+      continue;
+    }
+    const t = { at: i, sp };
+    sp = false;
+    if (m[2]) {
+      const p = parseNum(m[2]);
       if (!p) exprFail('Unreadable number@.', i);
-      out.push({ k: 'n', at: i, p, exact: !!m[2], src: m[0] });
-    } else if (/^x$/i.test(m[3])) exprFail("'" + m[3] + "'@ is not an operator: multiply with × or *.", i);
-    else if (m[3] && !Object.prototype.hasOwnProperty.call(FUNCS, m[3].toLowerCase())) exprFail('Unknown word@: the functions are ' + opsNames() + '.', i);
-    else if (m[3]) out.push({ k: 'f', at: i, v: m[3].toLowerCase() });
-    else if (m[4]) out.push({ k: EXPR_OPS[m[4]], at: i, c: m[4] });
+      out.push(Object.assign(t, { k: 'n', p, exact: !!m[3], src: m[2].replace(/[\u2009\u202f\u00a0]/g, ' ') + m[3] }));
+    } else if (m[4]) {
+      const prev = out[out.length - 1];
+      if (m[4] === 'oz' && prev && prev.k === 'w' && prev.v === 'fl' && t.sp) {
+        Object.assign(prev, { v: 'fl oz', unit: true });
+        continue;
+      }
+      out.push(Object.assign(t, exprWord(m[4], i)));
+    } else if (m[5]) out.push(Object.assign(t, { k: 'sup', c: m[5][0], n: Number(Array.from(m[5], (s) => NUM_SUP[s]).join('')) }));
+    else if (m[6]) out.push(Object.assign(t, { k: 'to', c: m[6] }));
+    else if (m[7]) out.push(Object.assign(t, { k: EXPR_OPS[m[7]], c: m[7] }));
     else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
-    else if (c) exprFail("Unexpected '" + c + "'@" + (NUM_SUP[c] ? ': write powers with ^, as in 3^2.' : '.'), i);
+    else if (c) exprFail("Unexpected '" + c + "'@.", i);
   }
   return out;
+}
+
+// What a word can be: a function, a constant's typed name, a unit symbol (several at
+// once: "h" is the hour after a number and the Planck constant elsewhere).
+function exprWord(w, at) {
+  const fn = exprHas(FUNCS, w.toLowerCase());
+  const constant = constValue(w) !== null;
+  const unit = w !== 'fl' && unitOf(w) !== null;
+  if (/^x$/i.test(w)) exprFail("'" + w + "'@ is not an operator: multiply with × or *.", at);
+  if (!fn && !constant && !unit && w !== 'fl') exprFail('Unknown word@: the functions are ' + opsNames() + '.', at);
+  return { k: 'w', v: fn ? w.toLowerCase() : w, fn, constant, unit };
 }
 
 function exprNode(st, node) {
@@ -109,39 +162,137 @@ function exprPower(st) {
 function exprPrimary(st) {
   const t = st.t[st.i++];
   if (!t) exprFail("Expected a number at the end, after '" + exprTokText(st.t[st.i - 2]) + "'.", st.end);
-  if (t.k === 'n') return exprNode(st, { k: 'num', t, at: t.at });
-  if (t.k === 'f') {
+  if (t.k === 'n') return exprNode(st, { k: 'num', t, at: t.at, u: exprUnits(st, false) });
+  if (t.k === 'w' && !t.fn) {
+    if (t.constant) {
+      // A constant's unit symbols count as written where the constant stands.
+      for (const x of qtyParse(constValue(t.v).rec.unit)) st.written.push(x.s);
+      return exprNode(st, { k: 'const', t, at: t.at });
+    }
+    if (t.unit) exprFail("The unit '" + t.v + "'@ needs a number before it, as in 1 " + t.v + '.', t.at);
+    exprFail('Unknown word@: the functions are ' + opsNames() + '.', t.at);
+  }
+  if (t.k === 'w') {
     const open = st.t[st.i];
     if (!open || open.k !== '(') exprFail("Expected '(' after '" + t.v + "'@.", open ? open.at : st.end);
-  } else if (t.k !== '(') exprFail("Unexpected '" + t.c + "'@.", t.at);
-  const open = st.t[t.k === 'f' ? st.i++ : st.i - 1];
+  } else if (t.k === 'sup') exprFail("Unexpected '" + t.c + "'@: write powers with ^, as in 3^2.", t.at);
+  else if (t.k !== '(') exprFail("Unexpected '" + t.c + "'@.", t.at);
+  const open = st.t[t.k === 'w' ? st.i++ : st.i - 1];
   const a = exprDeeper(st, open.at, exprSum);
   if (!st.t[st.i]) exprFail("Missing ')' for the '('@.", open.at);
   exprEnd(st, ')');
   st.i++;
-  return t.k === 'f' ? exprNode(st, { k: 'fn', f: t.v, a, at: t.at }) : a;
+  return t.k === 'w' ? exprNode(st, { k: 'fn', f: t.v, a, at: t.at }) : a;
+}
+
+// True when the token is a word that names a unit.
+function exprIsUnit(t) {
+  return !!t && t.k === 'w' && t.unit;
+}
+
+// One unit symbol with its power (a superscript run right after it, or ^ and a whole
+// number), into the list f with the sign of its side of a '/'.
+function exprFactor(st, f, sign) {
+  const w = st.t[st.i++];
+  st.written.push(w.v);
+  let p = 1;
+  const t = st.t[st.i];
+  const n = st.t[st.i + 1];
+  if (t && t.k === 'sup' && !t.sp) {
+    p = t.n;
+    st.i++;
+  } else if (t && t.k === '^') {
+    const neg = n && n.k === '-';
+    const d = st.t[st.i + (neg ? 2 : 1)];
+    if (d && d.k === 'n' && !d.p.dot && d.p.exp === null && !d.exact) {
+      p = (neg ? -1 : 1) * Number(d.p.int);
+      st.i += neg ? 3 : 2;
+    }
+  }
+  if (!Number.isSafeInteger(p) || p === 0 || Math.abs(p) > 99) exprFail('A unit\u2019s power must be a whole number from -99 to 99, not 0@.', w.at);
+  f.push({ s: w.v, p: sign * p });
+}
+
+// A unit written after a number (or, for a target, after →): symbols joined by "·",
+// "*" or a space, each with its power, then "/" and one symbol or bracketed ones.
+// The run goes on across "/" only where a unit symbol follows, so "12.0 g / 18.02
+// g/mol" divides by 18.02 g/mol. A constant's name right after a number is refused
+// (multiply by it); null when no unit follows.
+function exprUnits(st, target) {
+  const first = st.t[st.i];
+  if (!exprIsUnit(first)) {
+    if (!target && first && first.k === 'w' && first.constant && !first.fn) {
+      exprFail("'" + first.v + "'@ is a constant, not a unit: multiply by it, as in 2 \u00d7 " + first.v + '.', first.at);
+    }
+    if (target) exprFail('Expected a unit after \u2192@, as in \u2192 mmol.', first ? first.at : st.end);
+    return null;
+  }
+  const f = [];
+  const join = (t, n) => t && exprIsUnit(n) && (t.k === '*' && t.c !== '\u00d7');
+  exprFactor(st, f, 1);
+  for (;;) {
+    const t = st.t[st.i];
+    const n = st.t[st.i + 1];
+    if (exprIsUnit(t) && t.sp) exprFactor(st, f, 1);
+    else if (join(t, n)) {
+      st.i++;
+      exprFactor(st, f, 1);
+    } else break;
+  }
+  const slash = st.t[st.i];
+  const after = st.t[st.i + 1];
+  if (!slash || slash.k !== '/') return f;
+  const bracket = after && after.k === '(' && exprIsUnit(st.t[st.i + 2]);
+  if (!exprIsUnit(after) && !bracket) return f;
+  st.i += bracket ? 2 : 1;
+  const den = [];
+  exprFactor(st, den, -1);
+  if (bracket) {
+    for (;;) {
+      const t = st.t[st.i];
+      const n = st.t[st.i + 1];
+      if (exprIsUnit(t)) exprFactor(st, den, -1);
+      else if (join(t, n)) {
+        st.i++;
+        exprFactor(st, den, -1);
+      } else break;
+    }
+    const close = st.t[st.i];
+    if (!close || close.k !== ')') exprFail("Missing ')' for the '('@ of the unit.", st.t[st.i - 1 - den.length].at);
+    st.i++;
+  }
+  const t = st.t[st.i];
+  const n = st.t[st.i + 1];
+  if ((exprIsUnit(t) && t.sp) || join(t, n) || (t && t.k === '/' && exprIsUnit(n))) {
+    const more = [];
+    if (!exprIsUnit(t)) st.i++;
+    // After a bracketed denominator a further symbol belongs to the numerator.
+    exprFactor(st, more, bracket && t.k !== '/' ? 1 : -1);
+    const all = den.concat(more);
+    exprFail('Ambiguous unit@: write the symbols after \u2018/\u2019 in brackets, as in '
+      + qtyText(f.concat(all)) + '.', slash.at);
+  }
+  return f.concat(den);
 }
 
 function exprEnd(st, closing) {
   const t = st.t[st.i];
   if (!t || t.k === closing) return;
   if (t.k === ')') exprFail("Unexpected ')'@: there is no '(' to close.", t.at);
+  if (t.k === 'sup') exprFail("Unexpected '" + t.c + "'@: write powers with ^, as in 3^2.", t.at);
   exprFail("Missing an operator before '" + exprTokText(t) + "'@.", t.at);
 }
 
 function exprTokText(t) {
-  return t.k === 'n' ? t.src : t.k === 'f' ? t.v : t.c;
+  return t.k === 'n' ? t.src : t.k === 'w' ? t.v : t.c;
 }
 
-// A typed number with signs only (whole: also without a point, and of a whole value).
+// A typed number with signs only and no unit (whole: also without a point, and of a
+// whole value).
 function exprLiteral(node, whole) {
   while (node.k === 'neg') node = node.a;
-  return node.k === 'num' && !(whole && (node.t.p.dot || decInt(decOf(node.t.p)) === null));
+  return node.k === 'num' && !node.u && !(whole && (node.t.p.dot || decInt(decOf(node.t.p)) === null));
 }
-
-// A result is { v, prec, text, step }: the exact value, its precision (the model's),
-// the text later steps show for it, and its own step (none for a typed number).
-
 // A step's value: in full when it ends within 21 digits, else the kept figures plus 3
 // (15 when exact; at least the whole part) and "…"; down to the kept place at least;
 // "1.2044 × 10^24" from 10^21 on and below 10^-6. mark: the last kept digit's index.
@@ -174,7 +325,17 @@ function exprShow(r) {
 
 // The result of value v worked by the precision rule `id` from the operands'
 // results, with its step: the operation's text and the rule's sentence.
-function exprStep(st, v, id, operands, text, options) {
+// The text a later step shows for a result: its value and its unit.
+function exprSay(r) {
+  const u = qtyText(r.u);
+  return u ? r.text + ' ' + u : r.text;
+}
+
+// The result of value v worked by the precision rule `id` from the operands'
+// results, with its step: the operation's text and the rule's sentence. more: the
+// result's unit (u, factors), whether it is a temperature on a scale (pt, the
+// scale's symbol) and the symbols its step cancels.
+function exprStep(st, v, id, operands, text, options, more) {
   const precs = operands.map((o) => o.prec);
   let c = EXPR_MODEL.combine(id, precs, v, options);
   const settled = exprSettle(st, v, c.prec);
@@ -182,37 +343,61 @@ function exprStep(st, v, id, operands, text, options) {
     v = settled.v;
     c = EXPR_MODEL.combine(id, precs, v, options);
   }
-  const r = { v, prec: c.prec };
+  const m = more || {};
+  const r = { v, prec: c.prec, u: m.u || [], pt: m.pt || null };
   const shown = exprShow(r);
   r.text = shown.text;
   r.step = {
-    text, value: shown.text, figures: c.prec.exact ? null : c.prec.fig, place: c.prec.exact ? null : c.prec.place,
-    rule: ruleText(c.rule, 'step') + (settled ? settled.note : ''), mark: shown.mark,
+    text, value: shown.text, unit: qtyText(r.u), figures: c.prec.exact ? null : c.prec.fig,
+    place: c.prec.exact ? null : c.prec.place, rule: ruleText(c.rule, 'step') + (settled ? settled.note : ''), mark: shown.mark,
+    cancelled: m.cancelled || [],
   };
   st.steps.push(r.step);
   return r;
 }
 
 function exprOperand(r) {
-  return /^[0-9.,#]+$/.test(r.text) ? r.text : '(' + r.text + ')';
+  return /^[0-9.,#]+$/.test(r.text) && r.u.length === 0 ? r.text : '(' + exprSay(r) + ')';
 }
 
 function exprCheck(v, at, what) {
   return decInRange(v) ? v : exprFail('The ' + what + '@' + EXPR_RANGE, at);
 }
 
+// The temperature scale a unit is, when it is one alone: '°C', '°F' or null.
+function exprScale(u) {
+  return u.length === 1 && u[0].p === 1 && (u[0].s === '\u00b0C' || u[0].s === '\u00b0F') ? u[0].s : null;
+}
+
 function exprNum(st, node) {
   const t = node.t;
   const v = exprCheck(decOf(t.p), node.at, 'number');
-  return { v, prec: EXPR_MODEL.typed(t.p, t.exact), text: t.src };
+  const u = node.u || [];
+  return exprAboveZero({ v, prec: EXPR_MODEL.typed(t.p, t.exact), text: t.src, u, pt: exprScale(u) }, node.at);
+}
+
+// A temperature on a scale is never below absolute zero.
+function exprAboveZero(r, at) {
+  const zero = { '\u00b0C': '-273.15', '\u00b0F': '-459.67' };
+  if (r.pt && decSub(r.v, decOf(parseNum(zero[r.pt]))).neg) {
+    exprFail(exprSay(r) + '@ is below absolute zero (0 K = \u2212273.15 \u00b0C = \u2212459.67 \u00b0F).', at);
+  }
+  return r;
+}
+
+// A constant by its typed name: a step with its value, unit and whether it is exact.
+function exprConst(st, node) {
+  const c = constValue(node.t.v);
+  const known = { prec: EXPR_MODEL.known(c.v, c.figures) };
+  return exprStep(st, c.v, 'constant', [known], node.t.v, { name: c.rec.name, sym: node.t.v, n: c.figures },
+    { u: qtyParse(c.rec.unit) });
 }
 
 function exprNeg(st, node) {
   const a = node.a.r;
-  if (exprLiteral(node.a)) return { v: decNeg(a.v), prec: a.prec, text: '-' + a.text };
-  return exprStep(st, decNeg(a.v), 'same', [a], '-(' + a.text + ')', { say: 'sign' });
+  if (exprLiteral(node.a)) return exprAboveZero({ v: decNeg(a.v), prec: a.prec, text: '-' + a.text, u: a.u, pt: a.pt }, node.at);
+  return exprAboveZero(exprStep(st, decNeg(a.v), 'same', [a], '-(' + exprSay(a) + ')', { say: 'sign' }, { u: a.u, pt: a.pt }), node.at);
 }
-
 // An approximate step value decides its rounding (at its kept place, or to 15 figures
 // when exact) and the digits its step shows only when no value within its error bound
 // would decide otherwise. Else the pass stops and the expression is worked again with
@@ -252,13 +437,103 @@ function exprCarry(st, v, op) {
   return v.approx || decLen(v.c) + decLen(v.q) > EXPR_LONG ? decTrim(v, st.wp) : v;
 }
 
+// r written in the unit `to` of the same dimension, as a step: the factor between
+// them is exact (the figures stay, so the place moves with the unit) or, for the
+// atomic mass unit, measured. A factor of exactly 1 only renames the unit. A
+// temperature converts as a change of temperature here, by the scales' sizes.
+function exprConvert(st, r, to, at) {
+  const x = exprCheck(decMul(r.v, qtyFactor(r.u, to)), at, 'result');
+  if (decSub(x, r.v).c === 0n) return Object.assign({}, r, { u: to, pt: null });
+  const figures = qtyOf(qtyCombine(r.u, to, -1).f).figures;
+  return exprStep(st, x, 'convert', [r], exprSay(r) + ' \u2192 ' + (qtyText(to) || 'a pure number'), { f: figures }, { u: to });
+}
+
+// A temperature r on its scale (r.pt) taken to the scale `to` ('K', '°C', '°F') by
+// the scales' offsets and sizes, a step for each: 25.0 °C + 273.15 = 298.15 K.
+function exprPoint(st, r, to, at) {
+  const steps = {
+    '\u00b0C': { K: [['+', '273.15']], '\u00b0F': [['*', '9/5'], ['+', '32']] },
+    '\u00b0F': { K: [['-', '32'], ['*', '5/9'], ['+', '273.15']], '\u00b0C': [['-', '32'], ['*', '5/9']] },
+    K: { '\u00b0C': [['-', '273.15']], '\u00b0F': [['-', '273.15'], ['*', '9/5'], ['+', '32']] },
+  };
+  const from = r.pt || 'K';
+  let cur = r;
+  const ops = from === to ? [] : steps[from][to];
+  ops.forEach(([op, text], i) => {
+    const [a, b] = text.split('/');
+    const k = { v: b ? decDiv(decOf(parseNum(a)), decOf(parseNum(b))) : decOf(parseNum(a)), prec: EXPR_MODEL.typed(null, true) };
+    const last = i === ops.length - 1;
+    const v = exprCheck(OPS[op].exact(cur.v, k.v), at, 'result');
+    cur = exprStep(st, v, OPS[op].rule, [cur, k], exprSay(cur) + ' ' + OPS[op].sym + ' ' + text, undefined,
+      { u: last ? [{ s: to, p: 1 }] : cur.u, pt: last ? (to === 'K' ? null : to) : cur.pt });
+  });
+  return cur;
+}
+
+// A temperature on a scale becomes kelvins before it is multiplied, divided or raised.
+function exprAbsolute(st, r, at) {
+  return r.pt ? exprPoint(st, r, 'K', at) : r;
+}
+
+// The operands of a sum or difference in one unit: the second converted to the
+// first's unit (as a step). Temperatures on a scale: the difference of two is a
+// change of temperature; a change added to one is a temperature on its scale; two
+// are never added. { a, b, u, pt }
+function exprAlike(st, node, A, B) {
+  const da = qtyOf(A.u).dim;
+  const db = qtyOf(B.u).dim;
+  const add = node.op === '+';
+  if (!qtySameDim(da, db)) {
+    exprFail(add ? 'Cannot add ' + exprSay(A) + ' (' + qtyDimName(da) + ') and ' + exprSay(B) + ' (' + qtyDimName(db) + ')@.'
+      : 'Cannot subtract ' + exprSay(B) + ' (' + qtyDimName(db) + ') from ' + exprSay(A) + ' (' + qtyDimName(da) + ')@.', node.at);
+  }
+  if (A.pt && B.pt) {
+    if (add) exprFail('Cannot add two temperatures, ' + exprSay(A) + ' and ' + exprSay(B) + '@: subtract them for a change of temperature.', node.at);
+    return { a: A, b: exprPoint(st, B, A.pt, node.at), u: A.u, pt: null };
+  }
+  if (B.pt && !add) exprFail('Cannot subtract a temperature, ' + exprSay(B) + ', from ' + exprSay(A) + '@.', node.at);
+  if (B.pt) return { a: exprConvert(st, A, B.u, node.at), b: B, u: B.u, pt: B.pt };
+  const b = qtyText(A.u) === qtyText(B.u) ? B : exprConvert(st, B, A.u, node.at);
+  return { a: A, b, u: A.u, pt: A.pt };
+}
+
 function exprBin(st, node) {
-  const A = node.a.r;
-  const B = node.b.r;
   const row = OPS[node.op];
+  let A = node.a.r;
+  let B = node.b.r;
+  let more;
+  if (row.rule === 'add') {
+    const s = exprAlike(st, node, A, B);
+    [A, B, more] = [s.a, s.b, { u: s.u, pt: s.pt }];
+  } else {
+    A = exprAbsolute(st, A, node.at);
+    B = exprAbsolute(st, B, node.at);
+    const c = qtyCombine(A.u, B.u, node.op === '*' ? 1 : -1);
+    more = { u: c.f, cancelled: c.cancelled };
+    exprCount(st, node, A, B);
+  }
   if (row.zero && B.v.c === 0n) exprFail(row.zero, node.at);
   const v = exprCheck(exprCarry(st, row.exact(A.v, B.v), node.op), node.at, 'result');
-  return exprStep(st, v, row.rule, [A, B], A.text + ' ' + row.sym + ' ' + B.text);
+  return exprAboveZero(exprStep(st, v, row.rule, [A, B], exprSay(A) + ' ' + row.sym + ' ' + exprSay(B), undefined, more), node.at);
+}
+
+// A whole number typed without a point that limits a product or quotient may be a
+// count: the first such one is kept for the answer's note.
+function exprCount(st, node, A, B) {
+  const whole = (n) => n.k === 'num' && !n.t.exact && !n.t.p.dot && n.t.p.exp === null;
+  const fig = (r) => (r.prec.exact ? Infinity : r.prec.fig);
+  if (st.count) return;
+  // Against an exact number nothing limits: only a measured one with more figures.
+  if (whole(node.a) && fig(A) < fig(B) && !B.prec.exact) st.count = { src: node.a.t.src, n: fig(A) };
+  else if (whole(node.b) && fig(B) < fig(A) && !A.prec.exact) st.count = { src: node.b.t.src, n: fig(B) };
+}
+
+// A value that a function or an exponent needs as a pure number: its unit must
+// cancel to none (converted when it leaves a factor, as in m/cm).
+function exprPure(st, r, at, what) {
+  const d = qtyOf(r.u).dim;
+  if (d.some((x) => x !== 0) || r.pt) exprFail(what + ' needs a pure number: ' + exprSay(r) + ' is ' + qtyDimName(d) + '@.', at);
+  return r.u.length ? exprConvert(st, r, [], at) : r;
 }
 
 // 10^x or e^x of a measured x: as many figures as x has decimals.
@@ -269,11 +544,28 @@ function exprAntilog(st, node, x, ten, text) {
   return exprStep(st, v, 'antilog', [x], text, { ten });
 }
 
+// The unit of a power: the base's factors times the exact exponent r, which must
+// leave every power whole.
+function exprPowUnit(u, r, at, base) {
+  if (u.length === 0) return [];
+  const n = decInt(r);
+  let out = n !== null ? qtyPow(u, Number(n)) : null;
+  if (n === null) {
+    // r = num / den exactly: a decimal with a denominator free of 2 and 5
+    const num = (r.neg ? -1n : 1n) * r.c * (r.e > 0 ? 10n ** BigInt(r.e) : 1n);
+    const den = r.q * (r.e < 0 ? 10n ** BigInt(-r.e) : 1n);
+    out = u.every((x) => (BigInt(x.p) * num) % den === 0n) ? u.map((x) => ({ s: x.s, p: Number(BigInt(x.p) * num / den) })) : null;
+  }
+  if (!out) exprFail('The unit of ' + base + ' cannot be raised to this power: its powers would not be whole (^@).', at);
+  return out;
+}
+
 // x must be exact (typed whole, '#', or exact numbers only) but in 10^x; 10 is exact.
 function exprPow(st, node) {
-  const A = node.a.r;
-  const B = node.b.r;
-  const ten = node.a.k === 'num' && /^10#?$/.test(node.a.t.src);
+  const A = exprAbsolute(st, node.a.r, node.at);
+  let B = node.b.r;
+  const ten = node.a.k === 'num' && !node.a.u && /^10#?$/.test(node.a.t.src);
+  if (B.u.length) B = exprPure(st, B, node.at, 'An exponent');
   const text = exprOperand(A) + '^' + exprOperand(B);
   const where = ' (^@).';
   if (!B.prec.exact && !exprLiteral(node.b, true)) {
@@ -286,26 +578,47 @@ function exprPow(st, node) {
   if (A.v.c !== 0n && !(Math.abs(decNumber(B.v) * Math.log10(Math.abs(decNumber(A.v)))) < 330)) {
     exprFail('The result@' + EXPR_RANGE, node.at);
   }
+  const u = exprPowUnit(A.u, B.v, node.at, exprSay(A));
   const wp = Math.max(st.wp, EXPR_MODEL.figures('power', [A.prec]) + EXPR_SPARE);
   const v = exprCheck(decPow(A.v, B.v, wp), node.at, 'result');
   // The power keeps the base's precision; a literal 10 counts as exact.
-  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true) } : A], text);
+  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true) } : A], text, undefined, { u });
 }
 
+const EXPR_MOLAR = qtyParse('mol/L');
+
 function exprFn(st, node) {
-  const A = node.a.r;
   const row = FUNCS[node.f];
-  const text = node.f + '(' + A.text + ')';
+  let A = node.a.r;
+  let u = [];
+  let pt = null;
+  const what = node.f + '(@)';
+  if (row.rule === 'log' && qtySameDim(qtyOf(A.u).dim, qtyOf(EXPR_MOLAR).dim)) {
+    // The logarithm of a concentration takes its value in mol/L, as pH = -log[H+] does.
+    if (qtyText(A.u) !== 'mol/L') A = exprConvert(st, A, EXPR_MOLAR, node.at);
+    A = Object.assign({}, A, { u: [] });
+    st.molar = true;
+  } else if (row.unit === 'keep') [u, pt] = [A.u, A.pt];
+  else if (row.unit === 'root') {
+    A = exprAbsolute(st, A, node.at);
+    let f = qtyPow(A.u, 0.5);
+    if (!f) {
+      const d = qtyOf(A.u).dim;
+      if (d.some((x) => x % 2 !== 0)) exprFail('The square root of ' + exprSay(A) + ' has no unit: the powers of its unit must be even (sqrt@).', node.at);
+      A = exprConvert(st, A, qtyBase(d), node.at);
+      f = qtyPow(A.u, 0.5);
+    }
+    u = f;
+  } else if (A.u.length || A.pt) A = exprPure(st, A, node.at, 'The function ' + what.replace('@', ''));
+  const text = node.f + '(' + exprSay(A) + ')';
   if (row.rule === 'antilog' && !A.prec.exact) return exprAntilog(st, node, A, false, text);
   if (row.limit && !(Math.abs(decNumber(A.v)) < row.limit)) exprFail('The result@' + EXPR_RANGE, node.at);
   const bad = row.check(A.v);
   if (bad) exprFail(bad + ' (' + node.f + '@).', node.at);
   const wp = Math.max(st.wp, EXPR_MODEL.figures(row.rule, [A.prec]) + row.extra + EXPR_SPARE);
   const v = exprCheck(row.exact(A.v, wp), node.at, 'result');
-  return exprStep(st, v, row.rule, [A], text, row.options);
+  return exprStep(st, v, row.rule, [A], text, row.options, { u, pt });
 }
-
-const EXPR_EVAL = { num: exprNum, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn };
 
 // Working precision of the first pass. Only functions approximate; each works to its
 // own reported digits plus EXPR_SPARE (10^(1.0e-30) reports 31) at least. The floor
@@ -330,7 +643,7 @@ function exprWpMax(st) {
 // asking the next for the digits it lacked.
 function exprPasses(st, max) {
   for (let wp = exprWp(st.t, max); ;) {
-    Object.assign(st, { wp, last: wp >= max, steps: [] });
+    Object.assign(st, { wp, last: wp >= max, steps: [], count: null, molar: false });
     try {
       for (const node of st.nodes) {
         st.at = node.at;
@@ -345,26 +658,103 @@ function exprPasses(st, max) {
   }
 }
 
-// { answer, figures, place, exact, steps, error }: the answer's display text, its
-// figures and place as dplace counts (null when exact: then in full within 15 digits,
-// else 15 figures, as the last step says), the steps { text, value, figures, place,
-// rule, mark }, and error null or { message, at } (0-based); '' and no steps on error.
+// The unit an answer is given in, when no "→" names one: none when the units
+// cancel; else the first symbol written (a constant's unit counts as written where
+// the constant stands) that alone or to a whole power has the answer's dimension;
+// else the first of the chemist's usual units that has it; else the simplest
+// product of the written symbols (fewest symbols first, then as written); else SI
+// base units. A temperature on its scale stays on it.
+function exprChoose(st, r) {
+  if (r.pt) return r.u;
+  const d = qtyOf(r.u).dim;
+  if (d.every((x) => x === 0)) return [];
+  // A temperature scale is chosen only for a change of temperature already on it.
+  const here = qtyText(r.u);
+  const written = [...new Set(st.written)].filter((s) => !exprScale([{ s, p: 1 }]) || here.includes(s));
+  const dims = written.map((s) => unitOf(s).dim);
+  const fits = (f) => qtySameDim(qtyOf(f).dim, d);
+  for (let i = 0; i < written.length; i++) {
+    for (const p of EXPR_POWERS) if (dims[i].every((x, k) => x * p === d[k])) return [{ s: written[i], p }];
+  }
+  const usual = EXPR_USUAL.find(fits);
+  if (usual) return usual;
+  // Products of two, then three, of the written symbols, in the order written.
+  const search = (from, left, f) => {
+    if (left === 0) return fits(f) ? f : null;
+    for (let i = from; i < written.length; i++) {
+      for (const p of EXPR_POWERS) {
+        const found = search(i + 1, left - 1, f.concat({ s: written[i], p }));
+        if (found) return found;
+      }
+    }
+    return null;
+  };
+  const product = search(0, 2, []) || search(0, 3, []);
+  if (product) return product;
+  return qtyBase(d);
+}
+
+// The answer in its unit: the one "→" names (of the answer's dimension), or the one
+// exprChoose picks, converted as a last step when it differs.
+function exprFinal(st, node) {
+  let r = node.a.r;
+  const to = node.to || exprChoose(st, r);
+  if (node.to) {
+    const d = qtyOf(r.u).dim;
+    if (!qtySameDim(d, qtyOf(to).dim)) {
+      exprFail('Cannot convert ' + exprSay(r) + ' (' + qtyDimName(d) + ') to ' + qtyText(to) + ' (' + qtyDimName(qtyOf(to).dim) + ')@.', node.at);
+    }
+    const scale = exprScale(to) || (qtyText(to) === 'K' ? 'K' : null);
+    // Kelvins taken to a scale are a temperature on it: 0 K is -273.15 °C.
+    if (scale && (r.pt || qtyText(r.u) === 'K')) return exprPoint(st, r, scale, node.at);
+    if (r.pt) r = exprPoint(st, r, 'K', node.at);
+  }
+  return qtyText(to) === qtyText(r.u) ? r : exprConvert(st, r, to, node.at);
+}
+
+const EXPR_EVAL = { num: exprNum, const: exprConst, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn, end: exprFinal };
+
+// { answer, unit, figures, place, exact, steps, note, error }: the answer's display
+// text (the number alone) and its unit as plain text ('' for none), its figures and
+// place as dplace counts (null when exact: then in full within 15 digits, else 15
+// figures, as the last step says), the steps { text, value, unit, figures, place,
+// rule, mark, cancelled }, a note on what the student may have meant ('' for none),
+// and error null or { message, at } (0-based); '' and no steps on error.
 export function exprEval(text) {
-  const out = { answer: '', figures: null, place: null, exact: false, steps: [], error: null };
+  const out = { answer: '', unit: '', figures: null, place: null, exact: false, steps: [], note: '', error: null };
   if (typeof text !== 'string' || text.trim() === '') return out;
   try {
     const t = exprTokens(text);
-    const st = { t, i: 0, depth: 0, nodes: [], steps: [], end: text.trimEnd().length };
+    const st = { t, i: 0, depth: 0, nodes: [], steps: [], written: [], end: text.trimEnd().length };
     const root = exprSum(st);
+    const arrow = st.t[st.i];
+    let to = null;
+    if (arrow && arrow.k === 'to') {
+      st.i++;
+      to = exprUnits(st, true);
+    }
     exprEnd(st, null);
+    const end = exprNode(st, { k: 'end', a: root, to, at: arrow && to ? arrow.at : 0 });
     exprPasses(st, exprWpMax(st));
-    const r = root.r;
+    const r = end.r;
     const p = r.prec;
     const full = p.exact && decFull(r.v, 15);
-    if (p.exact && r.step) r.step.rule = ruleText({ id: 'exact', n: full ? 'full' : 'cut' }, 'step');
+    // The last step says how an exact answer is shown (a constant's step keeps its own words).
+    if (p.exact && r.step && r.step.rule === ruleText({ id: 'exact', n: 'result' }, 'step')) {
+      r.step.rule = ruleText({ id: 'exact', n: full ? 'full' : 'cut' }, 'step');
+    }
     const answer = p.exact ? full || decRoundSig(r.v, 15) : p.kind === 'place' ? decAddRound(r.v, p.place) : decRoundSig(r.v, p.fig);
     if (answer === '') exprFail('The answer would need more digits than this calculator can write.', 0);
-    return Object.assign(out, { answer, figures: p.exact ? null : p.fig, place: p.exact ? null : p.place, exact: !!p.exact, steps: st.steps });
+    const notes = [];
+    if (st.count) {
+      notes.push(st.count.src + ' limited the answer to ' + st.count.n + ' significant figure' + (st.count.n === 1 ? '' : 's')
+        + '; if it is a count or a defined number, write ' + st.count.src + '#.');
+    }
+    if (st.molar) notes.push('The logarithm takes the concentration\u2019s value in mol/L, as pH = \u2212log[H\u207a] does.');
+    return Object.assign(out, {
+      answer, unit: qtyText(r.u), figures: p.exact ? null : p.fig, place: p.exact ? null : p.place, exact: !!p.exact,
+      steps: st.steps, note: notes.join(' '),
+    });
   } catch (e) {
     out.error = e && typeof e.exprMsg === 'string' ? { message: e.exprMsg, at: e.at } : { message: 'This expression cannot be worked out.', at: 0 };
     return out;

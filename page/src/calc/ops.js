@@ -8,7 +8,9 @@
 // '@' where the position goes) or ''; `rule` and `options` name its precision rule;
 // `measured`, when set, replaces the row when the argument is measured; `extra`
 // digits are worked beyond the figures the rule keeps; `limit` bounds |x| where the
-// result would leave the double range.
+// result would leave the double range; `unit` says what becomes of the argument's
+// unit: 'keep' it, take its square 'root', or (unset) the argument must be a pure
+// number (a logarithm also takes a concentration, in mol/L).
 import { decAdd, decDiv, decExp, decLn, decLog10, decMul, decNeg, decSqrt, decSub } from '../core/decimal.js';
 
 export const OPS = {
@@ -25,13 +27,13 @@ export const FUNCS = {
   ln: { exact: decLn, check: OPS_LOG_ZERO, rule: 'log', options: { ten: false }, extra: 4, help: 'ln' },
   sqrt: {
     exact: decSqrt, check: (x) => (x.neg ? 'The square root of a negative number has no real value' : ''),
-    rule: 'power', options: { say: 'sqrt' }, extra: 4, help: 'sqrt',
+    rule: 'power', options: { say: 'sqrt' }, extra: 4, unit: 'root', help: 'sqrt',
   },
   exp: {
     exact: decExp, check: () => '', rule: 'antilog', options: { ten: false }, extra: 4, limit: 712, help: 'exp(\u2026)',
   },
   abs: {
-    exact: (x) => (x.neg ? decNeg(x) : x), check: () => '', rule: 'same', options: { say: 'same', what: 'Absolute value' },
+    exact: (x) => (x.neg ? decNeg(x) : x), check: () => '', rule: 'same', options: { say: 'same', what: 'Absolute value' }, unit: 'keep',
     extra: 0, help: 'abs(\u2026)',
   },
 };

@@ -50,6 +50,17 @@ const PREC_RULES = {
     const n = ps[0].fig;
     return { prec: precMeasured(v, 'place', n), rule: { id: 'log', ten: o.ten, a: n, n } };
   },
+  // A value in another unit keeps its figures through an exact factor; a measured
+  // factor (o.f figures) limits them.
+  convert(ps, v, o) {
+    const a = ps[0].exact ? null : ps[0].fig;
+    const n = Math.min(a === null ? Infinity : a, o.f === null ? Infinity : o.f);
+    return { prec: precMeasured(v, 'fig', n), rule: { id: 'convert', a, f: o.f, n } };
+  },
+  // A constant: exact, or known to the figures of its tabled value.
+  constant(ps, v, o) {
+    return { prec: ps[0], rule: { id: 'constant', name: o.name, sym: o.sym, n: o.n } };
+  },
   // An antilogarithm has as many figures as its exponent has decimals (at least 1).
   antilog(ps, v, o) {
     const dec = Math.max(ps[0].place, 0);
@@ -63,8 +74,13 @@ export const SIGFIG = {
   typed(p, exact) {
     return exact ? EXACT : { exact: false, kind: 'fig', fig: sigfigs(p).n, place: dplace(p) };
   },
+  // A value known to n significant figures, or exact when n is null.
+  known(v, n) {
+    return n === null ? EXACT : precMeasured(v, 'fig', n);
+  },
   // The result of the rule `id` on operands of precisions ps, of value v.
   combine(id, ps, v, options) {
+    if (id === 'constant' || (id === 'convert' && options.f !== null)) return PREC_RULES[id](ps, v, options);
     if (ps.every((p) => p.exact)) return { prec: EXACT, rule: { id: 'exact', n: 'result' } };
     return PREC_RULES[id](ps, v, options || {});
   },

@@ -11,7 +11,9 @@
 // figures kept (ten: 10^x, else e^x); for 'log' the figures of the number and the
 // decimals kept (ten: log, else ln); for 'power' and 'sqrt' the figures kept; for
 // 'exact' what stays exact: 'result', 'full' or 'cut' (an answer in full, or to 15
-// significant figures).
+// significant figures); for 'convert' the figures of the value and of a measured
+// factor (null: exact) and those kept; for 'constant' its name, typed name and
+// figures (null: exact).
 import { numPlace, pl } from './sigfigs.js';
 
 const RULE_EXACT = 'Exact numbers only: no measured number limits ';
@@ -53,6 +55,13 @@ const RULES = {
   },
   same: {
     step: (r) => r.what + ': keep the precision of the number (' + (r.kind === 'fig' ? ruleFigures(r.n) : numPlace(r.n)) + ').',
+  },
+  convert: {
+    step: (r) => 'Unit conversion: ' + (r.f === null ? 'an exact factor keeps the significant figures (' + r.n + ' \u2192 ' + r.n + ').'
+      : 'the factor is measured to ' + ruleFigures(r.f) + ' (' + ruleSay(r.a, String) + ' and ' + r.f + ' \u2192 ' + r.n + ').'),
+  },
+  constant: {
+    step: (r) => r.name + ', ' + r.sym + ': ' + (r.n === null ? 'exact.' : 'measured, known to ' + ruleFigures(r.n) + '.'),
   },
   exact: {
     step: (r) => RULE_EXACT + (r.n === 'result' ? 'this result, so it stays exact.'

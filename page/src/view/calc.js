@@ -49,11 +49,30 @@ function toolsStepItem(s) {
   const m = s.mark;
   const e = /\^(-?\d+)$/.exec(v);
   if (e) v = v.slice(0, e.index);
-  if (m === null) li.append(s.text + ' = ' + v);
-  else li.append(s.text + ' = ' + v.slice(0, m), toolsEl('u', '', v[m]), v.slice(m + 1));
+  li.append(...toolsStruck(s.text, s.cancelled), ' = ');
+  if (m === null) li.append(v);
+  else li.append(v.slice(0, m), toolsEl('u', '', v[m]), v.slice(m + 1));
   if (e) li.append(toolsEl('sup', '', e[1]));
+  if (s.unit) li.append(' ' + s.unit);
   li.append(document.createElement('br'), toolsEl('span', 'muted small', s.rule));
   return li;
+}
+
+// A step's text as nodes, the unit symbols it cancels struck through wherever they
+// stand as units ("2.0 mol × 18.02 g/mol", mol struck twice).
+function toolsStruck(text, cancelled) {
+  if (!cancelled.length) return [text];
+  const syms = cancelled.map((c) => c.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|');
+  const re = new RegExp('(^|[ \u00b7/(])(' + syms + ')(?=$|[ \u00b7/)\u207b\u00b9\u00b2\u00b3\u2070\u2074-\u2079])', 'g');
+  const out = [];
+  let at = 0;
+  for (let m = re.exec(text); m; m = re.exec(text)) {
+    const i = m.index + m[1].length;
+    out.push(text.slice(at, i), toolsEl('s', '', m[2]));
+    at = i + m[2].length;
+  }
+  out.push(text.slice(at));
+  return out;
 }
 
 // The answer, how it was rounded, and the steps with their rules; one error line
@@ -71,7 +90,8 @@ function toolsShowExpr() {
   const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
     : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
-  out.innerHTML = '<div class="res">' + r.answer + '</div><p class="muted small">' + how + '</p>';
+  out.innerHTML = '<div class="res">' + r.answer + (r.unit ? ' ' + toolsEsc(r.unit) : '') + '</div><p class="muted small">' + how + '</p>'
+    + (r.note ? '<p class="muted small">' + toolsEsc(r.note) + '</p>' : '');
   shellSay('#calcSay', out.firstChild);
   if (last) {
     const ol = document.createElement('ol');
@@ -81,8 +101,42 @@ function toolsShowExpr() {
   }
 }
 
+// The examples the help line offers, loaded into the field by a click.
+const TOOLS_EXAMPLES = ['1.00 atm \u00d7 22.4 L / (R \u00d7 273 K)', '25.0 mL \u00d7 0.100 mol/L \u2192 mmol'];
+
+// The expression calculator's help line: what an expression may hold (from the
+// table of operations), how to write units, constants and a conversion, and two
+// examples to load.
+function toolsHelp(p) {
+  p.textContent = 'Type the whole calculation: ' + opsHelp() + '; write 2# for an exact number. Only the final answer is rounded. '
+    + 'A number may carry a unit (25.0 mL, 0.100 mol/L, 8.314 J/(mol\u00b7K), 9.81 m/s^2); constants go by their names in the '
+    + 'Constants table (R, N_A, h, c, k_B); end with \u2192 unit (or -> unit) to convert the answer. Try ';
+  TOOLS_EXAMPLES.forEach((x, i) => {
+    const b = toolsEl('button', 'xex', x);
+    b.type = 'button';
+    b.addEventListener('click', () => {
+      const field = $('#xIn');
+      field.value = x;
+      toolsShowExpr();
+      field.focus();
+    });
+    p.append(b, i === 0 ? ' or ' : '.');
+  });
+}
+
+// Puts a constant's typed name at the end of the expression field: after an
+// operator it follows it, after a value it multiplies it.
+export function calcPutName(name) {
+  const field = $('#xIn');
+  const text = field.value.trimEnd();
+  const sep = text === '' || text.endsWith('(') ? '' : /[\u00d7\u00f7*/+\-\u2212^]$/.test(text) ? ' ' : ' \u00d7 ';
+  field.value = text + sep + name;
+  toolsShowExpr();
+  field.focus();
+}
+
 export function initCalc() {
-  $('#pane-calc h3 + p').textContent = 'Type the whole calculation: ' + opsHelp() + '; write 2# for an exact number. Only the final answer is rounded.';
+  toolsHelp($('#pane-calc h3 + p'));
   $('#aIn').addEventListener('input', calc);
   $('#op').addEventListener('input', calc);
   $('#bIn').addEventListener('input', calc);
