@@ -3,6 +3,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowser } from './harness.mjs';
 
+// The constants' names in calculations, row by row.
+const IDS = ['N_A', 'R', 'k_B', 'e', 'F', 'h', 'c', 'm_e', 'm_p', 'm_n', 'm_u', 'a_0', 'R_inf', 'eps_0', 'K_w', 'g_n', 'V_m', 'c_w'];
+
 const session = useBrowser();
 
 const NAMES = [
@@ -91,7 +94,9 @@ test('reference tables at load', async () => {
     // every field as stored, its markup taking effect; the value followed by its copy
     // button, then the uncertainty
     assert.equal(r.nameHTML, c[0] + (c[4] ? badge : ''), c[0]);
-    assert.deepEqual(r.html, [c[1], `${c[2]}<button class="cp" aria-label="Copy value of ${c[0]}">Copy</button>`,
+    // the symbol followed by the button with its name in calculations
+    const name = `<button class="nm" aria-label="Put ${IDS[i]} into the expression calculator">${IDS[i]}</button>`;
+    assert.deepEqual(r.html, [`${c[1]} ${name}`, `${c[2]}<button class="cp" aria-label="Copy value of ${c[0]}">Copy</button>`,
       c[4] ? '(exact)' : seen.unc[c[0]], c[3], c[5]], c[0]);
     if (r.badges.length) badged.push(i + 1);
     for (const b of r.badges) assert.deepEqual(b, ['SPAN', 'exact by definition (SI 2019)', 'exact']);
@@ -101,7 +106,7 @@ test('reference tables at load', async () => {
   const emptyNotes = seen.body.map((r, i) => (r.html[4] === '' ? i + 1 : 0)).filter(Boolean);
   assert.deepEqual(emptyNotes, [4, 6, 8, 14]);
 
-  assert.deepEqual(seen.subNA, ['NA', 'A', 'sub']);
+  assert.deepEqual(seen.subNA, ['NA N_A', 'A', 'sub']);
   assert.deepEqual(seen.supBoltzmann, ['\u221223', 'super']);
 
   // the reference content follows the converter's output in the same box

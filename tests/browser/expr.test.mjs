@@ -83,6 +83,7 @@ test('answers and how each was rounded, typed into the field', async () => {
 const STEPS = [
   ['(12.11 + 18.0) \u00d7 1.013', EXAMPLE],
   ['6.02e23 \u00d7 2', head(sci('1', 24), figs(1, 'the 10\u00b2\u2074 place'))
+    + '<p class="muted small">2 limited the answer to 1 significant figure; if it is a count or a defined number, write 2#.</p>'
     + steps(step('6.02e23 \u00d7 2', `<u>1</u>.204${sci('', 24)}`, MUL(3, 1, 1)))],
   ['6.022e-23 \u00d7 1.0', head(sci('6.0', -23), figs(2, '24 decimal places'))
     + steps(step('6.022e-23 \u00d7 1.0', `6.<u>0</u>22${sci('', -23)}`, MUL(4, 2, 2)))],
@@ -187,4 +188,53 @@ test('CU.expr gives the record the evaluator gives', async () => {
   // Anything but a text is blank input.
   const odd = await page.evaluate(() => [undefined, null, 42, {}].map((x) => window.CU.expr(x)));
   for (const r of odd) assert.deepEqual(r, exprEval(''));
+});
+
+test('units: the answer with its unit, each step with its unit and the cancelled symbols struck through', async () => {
+  const page = session.view.page;
+  assert.equal(await enter(page, '2.0 mol \u00d7 18.02 g/mol'),
+    head('36 g', figs(2, 'ones place'))
+    + '<ol class="steps"><li>2.0 <s>mol</s> \u00d7 18.02 g/<s>mol</s> = 3<u>6</u>.04 g<br><span class="muted small">'
+    + MUL(2, 4, 2) + '</span></li></ol>');
+  // The note on a count goes under the rounding line; the steps are text, never markup.
+  const counted = await enter(page, '2 \u00d7 1.008 + 16.00');
+  assert.match(counted, /<p class="muted small">2 limited the answer to 1 significant figure; if it is a count or a defined number, write 2#\.<\/p><ol/);
+  const unitText = await enter(page, '25.0 \u00b0C \u2192 K');
+  assert.ok(unitText.startsWith(head('298.2 K', figs(4, '1 decimal place'))), unitText);
+  assert.ok(unitText.includes('25.0 \u00b0C + 273.15 = 298.<u>1</u>5 K'), unitText);
+});
+
+test('the help line lists units, constants and →, and its examples load into the field', async () => {
+  const page = session.view.page;
+  const help = await page.$eval('#pane-calc h3 + p', (p) => ({ text: p.textContent, buttons: [...p.querySelectorAll('button')].map((b) => b.textContent) }));
+  for (const word of ['mL', 'J/(mol\u00b7K)', 'R', 'N_A', '\u2192']) assert.ok(help.text.includes(word), word);
+  assert.deepEqual(help.buttons, ['1.00 atm \u00d7 22.4 L / (R \u00d7 273 K)', '25.0 mL \u00d7 0.100 mol/L \u2192 mmol']);
+  await page.click('#pane-calc h3 + p button:nth-of-type(2)');
+  assert.equal(await page.inputValue('#xIn'), '25.0 mL \u00d7 0.100 mol/L \u2192 mmol');
+  assert.equal(await page.textContent('#xOut .res'), '2.50 mmol');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'xIn');
+  await page.click('#pane-calc h3 + p button');
+  assert.equal(await page.textContent('#xOut .res'), '1.00 mol');
+});
+
+test('a constant\u2019s typed name in the table goes into the expression field', async () => {
+  const pg = await session.open({ tab: 'const' });
+  const page = pg.page;
+  await page.$eval('#xIn', (x) => { x.value = ''; });
+  await page.click('#cT button.nm:text-is("N_A")');
+  assert.equal(await page.evaluate(() => location.hash), '#calc');
+  assert.equal(await page.inputValue('#xIn'), 'N_A');
+  await page.click('.tab[data-tab="const"]');
+  await page.click('#cT button.nm:text-is("k_B")');
+  assert.equal(await page.inputValue('#xIn'), 'N_A \u00d7 k_B');
+  // R is the product of the two, exactly.
+  assert.equal(await page.textContent('#xOut .res'), '8.31446261815324 J/(mol\u00b7K)');
+  await pg.close();
+});
+
+test('CU.expr gives the record with the answer\u2019s unit and note', async () => {
+  const page = session.view.page;
+  for (const text of ['1.00 atm \u00d7 22.4 L / (R \u00d7 273 K)', '\u2212log(2.0e-3 M)', '1.0 m + 25 cm', '2.0 m + 3.0 s']) {
+    assert.deepEqual(await page.evaluate((t) => window.CU.expr(t), text), exprEval(text), text);
+  }
 });

@@ -441,7 +441,7 @@ test('Download menu by keyboard: expanded state, Escape, the focus moving on', a
     await page.keyboard.press('Space');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
-    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'cp' });
+    assert.deepEqual(await menu(), { hidden: true, expanded: 'false', focus: 'nm' }); // the first constant's name button
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Enter');
     assert.deepEqual(await menu(), { hidden: false, expanded: 'true', focus: 'dlBtn' });

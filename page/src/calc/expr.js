@@ -373,7 +373,7 @@ function exprNum(st, node) {
   const t = node.t;
   const v = exprCheck(decOf(t.p), node.at, 'number');
   const u = node.u || [];
-  return exprAboveZero({ v, prec: EXPR_MODEL.typed(t.p, t.exact), text: t.src, u, pt: exprScale(u) }, node.at);
+  return exprAboveZero({ v, prec: EXPR_MODEL.typed(t.p, t.exact, v), text: t.src, u, pt: exprScale(u) }, node.at);
 }
 
 // A temperature on a scale is never below absolute zero.
@@ -461,7 +461,7 @@ function exprPoint(st, r, to, at) {
   const ops = from === to ? [] : steps[from][to];
   ops.forEach(([op, text], i) => {
     const [a, b] = text.split('/');
-    const k = { v: b ? decDiv(decOf(parseNum(a)), decOf(parseNum(b))) : decOf(parseNum(a)), prec: EXPR_MODEL.typed(null, true) };
+    const k = { v: b ? decDiv(decOf(parseNum(a)), decOf(parseNum(b))) : decOf(parseNum(a)), prec: EXPR_MODEL.typed(null, true, null) };
     const last = i === ops.length - 1;
     const v = exprCheck(OPS[op].exact(cur.v, k.v), at, 'result');
     cur = exprStep(st, v, OPS[op].rule, [cur, k], exprSay(cur) + ' ' + OPS[op].sym + ' ' + text, undefined,
@@ -582,7 +582,7 @@ function exprPow(st, node) {
   const wp = Math.max(st.wp, EXPR_MODEL.figures('power', [A.prec]) + EXPR_SPARE);
   const v = exprCheck(decPow(A.v, B.v, wp), node.at, 'result');
   // The power keeps the base's precision; a literal 10 counts as exact.
-  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true) } : A], text, undefined, { u });
+  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true, null) } : A], text, undefined, { u });
 }
 
 const EXPR_MOLAR = qtyParse('mol/L');

@@ -70,9 +70,13 @@ const PREC_RULES = {
 };
 
 export const SIGFIG = {
-  // A typed number (its ParsedNum), exact when written with "#".
-  typed(p, exact) {
-    return exact ? EXACT : { exact: false, kind: 'fig', fig: sigfigs(p).n, place: dplace(p) };
+  // A typed number (its ParsedNum, and its value v), exact when written with "#". Its
+  // place follows from its figures, so that "120e3" (2 figures) is known to the
+  // ten-thousands in a sum as in a product; a zero keeps the place it is written to.
+  typed(p, exact, v) {
+    if (exact) return EXACT;
+    const n = sigfigs(p).n;
+    return v.c === 0n ? { exact: false, kind: 'fig', fig: n, place: dplace(p) } : precMeasured(v, 'fig', n);
   },
   // A value known to n significant figures, or exact when n is null.
   known(v, n) {

@@ -126,14 +126,15 @@ const SHELL_PLAIN = '0123456789-+n';
 // superscript becomes "^" and its text, a subscript "_" and its text, a run of
 // superscript characters "^" and the plain characters (the minus sign as "-"),
 // so "6.022 140 76 × 10<sup>23</sup>" pastes as "6.022 140 76 × 10^23", which
-// the number fields read back. Copy buttons are left out; the copied markup is
+// the number fields read back. Copy buttons and the constants' name buttons are
+// left out; the copied markup is
 // the selection's own. Copies out of text fields are the browser's.
 function shellCopy(e) {
   const sel = document.getSelection();
   if (!e.clipboardData || !sel || sel.isCollapsed || /^(INPUT|TEXTAREA)$/.test(e.target.nodeName)) return;
   const box = document.createElement('div');
   for (let i = 0; i < sel.rangeCount; i++) box.appendChild(sel.getRangeAt(i).cloneContents());
-  $$('.cp', box).forEach(function (b) { b.remove(); });
+  $$('.cp, .nm', box).forEach(function (b) { b.remove(); });
   const html = box.innerHTML;
   $$('sup, sub', box).forEach(function (s) {
     s.replaceWith((s.nodeName === 'SUP' ? '^' : '_') + s.textContent.replace(/\u2212/g, '-'));
