@@ -52,9 +52,11 @@ const ANSWERS = [
   ['4.56 \u00d7 1.4', '6.4', figs(2, '1 decimal place')],
   ['12.11 + 18.0', '30.1', figs(3, '1 decimal place')],
   ['100. + 0.5', '101', figs(3, 'ones place')],
-  ['log(2.0 \u00d7 10^-3)', '-2.70', figs(3, '2 decimal places')],
+  // A logarithm's figures are its decimals, from the figures of its number.
+  ['log(2.0 \u00d7 10^-3)', '-2.70', '2 decimal places (from 2 significant figures of 2.0 \u00d7 10\u207b\u00b3)'],
   ['10^(-2.70)', '0.0020', figs(2, '4 decimal places')],
-  ['\u2212log(2.0e-3)', '2.70', figs(3, '2 decimal places')],
+  ['\u2212log(2.0e-3)', '2.70', '2 decimal places (from 2 significant figures of 2.0 \u00d7 10\u207b\u00b3)'],
+  ['14.00 + log(0.0025)', '11.40', '2 decimal places (from 2 significant figures of 0.0025)'],
   ['2.50 \u00d7 3#', '7.50', figs(3, '2 decimal places')],
   ['(1.00 + 2.00) / 3#', '1.00', figs(3, '2 decimal places')],
   ['1000# / 3.0', sci('3.3', 2), figs(2, 'the tens place')],
@@ -85,7 +87,7 @@ const STEPS = [
   ['6.02e23 \u00d7 2', head(sci('1', 24), figs(1, 'the 10\u00b2\u2074 place'))
     + '<p class="muted small">2 limited the answer to 1 significant figure; if it is a count or a defined number, write 2#.</p>'
     + steps(step('6.02e23 \u00d7 2', `<u>1</u>.204${sci('', 24)}`, MUL(3, 1, 1)))],
-  ['6.022e-23 \u00d7 1.0', head(sci('6.0', -23), figs(2, '24 decimal places'))
+  ['6.022e-23 \u00d7 1.0', head(sci('6.0', -23), figs(2, 'the 10\u207b\u00b2\u2074 place'))
     + steps(step('6.022e-23 \u00d7 1.0', `6.<u>0</u>22${sci('', -23)}`, MUL(4, 2, 2)))],
   ['1.0 / 3.0', head('0.33', figs(2, '2 decimal places'))
     + steps(step('1.0 \u00f7 3.0', '0.3<u>3</u>333\u2026', MUL(2, 2, 2)))],

@@ -463,8 +463,10 @@ function place(x, d) {
 const PLACES = ['the ones place', 'the tens place', 'the hundreds place', 'the thousands place', 'the ten-thousands place',
   'the hundred-thousands place', 'the millions place'];
 const SUPERSCRIPT = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';
-const placeWords = (d) => (d > 0 ? `${d} decimal place${d > 1 ? 's' : ''}`
-  : PLACES[-d] || `the 10${[...String(-d)].map((c) => SUPERSCRIPT[c]).join('')} place`);
+// Past six decimals a place is named by its power of ten, as beyond the millions.
+const placeWords = (d) => (d > 6 ? `the 10\u207b${[...String(d)].map((c) => SUPERSCRIPT[c]).join('')} place`
+  : d > 0 ? `${d} decimal place${d > 1 ? 's' : ''}`
+    : PLACES[-d] || `the 10${[...String(-d)].map((c) => SUPERSCRIPT[c]).join('')} place`);
 
 // A random number of k figures whose first stands at 10^E, written in one of the
 // forms the converter reads: { text, x (exact), n (figures), d (place) }.

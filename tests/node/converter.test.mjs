@@ -350,3 +350,11 @@ test('UNITS: each factor agrees with the conversion table, the constants, its pr
   const all = Object.entries(UNITS).flatMap(([q, { u }]) => Object.keys(u).map((unit) => `${q} ${unit}`));
   assert.deepEqual(all.filter((k) => !checked.has(k)), []);
 });
+
+test('convRound: a zero keeps its decimals, moved with the unit', () => {
+  const zero = PAGE.decOf(PAGE.parseNum('0.000'));
+  const cases = [['m', 'cm', '0.0', 1], ['m', 'mm', '0', 0], ['m', 'km', '0.000000', 6], ['in', 'cm', '0.000', 3], ['mL', 'L', '0.000000', 6]];
+  for (const [f, t, text, d] of cases) {
+    assert.deepEqual(PAGE.convRound('length', { n: 3, d: 3 }, zero, f, t), { text, d }, `${f} → ${t}`);
+  }
+});

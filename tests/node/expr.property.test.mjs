@@ -248,7 +248,8 @@ function expected(list) {
     return { error: true };
   }
   if (r.exact) return { answer: exactForm(r.v), figures: null, place: null, exact: true };
-  const answer = r.kind === 'place' ? placeForm(r.v, r.place) : sigForm(r.v, r.fig);
+  // A zero shows the decimals its precision carries.
+  const answer = r.kind === 'place' ? placeForm(r.v, r.place) : r.v.n === 0n ? placeForm(r.v, Math.max(r.place, 0)) : sigForm(r.v, r.fig);
   return { answer, figures: r.fig, place: r.place, exact: false };
 }
 

@@ -19,9 +19,11 @@ const ANSWERS = [
   ['4.56 \u00d7 1.4', '6.4', 2, 1],
   ['12.11 + 18.0', '30.1', 3, 1],
   ['100. + 0.5', '101', 3, 0],
-  ['log(2.0 \u00d7 10^-3)', '-2.70', 3, 2],
+  // A logarithm's figures are its decimals: only they are significant.
+  ['log(2.0 \u00d7 10^-3)', '-2.70', 2, 2],
   ['10^(-2.70)', '0.0020', 2, 4],
-  ['\u2212log(2.0e-3)', '2.70', 3, 2],
+  ['\u2212log(2.0e-3)', '2.70', 2, 2],
+  ['14.00 + log(0.0025)', '11.40', 2, 2],
   ['2.50 \u00d7 3#', '7.50', 3, 2],
   ['(1.00 + 2.00) / 3#', '1.00', 3, 2],
   ['1000# / 3.0', sup('3.3', 2), 2, -1],
@@ -47,10 +49,10 @@ const ANSWERS = [
   ['1.50^(\u22121)', '0.667', 3, 3],
   ['2.25^0.5#', '1.50', 3, 2],
   ['sqrt(2.00)', '1.41', 3, 2],
-  ['sqrt(0.0)', '0', 1, 1],
+  ['sqrt(0.0)', '0.0', 1, 1], // a zero shows the decimals its precision carries
   ['ln(2.0)', '0.69', 2, 2],
   ['LN(1)', '0.0', 1, 1],
-  ['log(1000.)', '3.0000', 5, 4],
+  ['log(1000.)', '3.0000', 4, 4],
   ['10^2.70', sup('5.0', 2), 2, -1],
   ['exp(-2.0)', '0.1', 1, 1],
   ['exp(0)', '1', 1, 0],
@@ -71,9 +73,10 @@ const ANSWERS = [
   // A function worked to the place the answer keeps (e^300 = ...535.3130...).
   ['exp(300#) + 0.5', E300.slice(0, 131) + '.8', 132, 1],
   // Zero to a positive power that is not whole: zero, with the base's figures.
-  ['0.0^1.5#', '0', 1, 1],
-  ['0^0.5#', '0', 1, 1],
-  ['0.00^(1#/3#)', '0', 2, 2],
+  // A zero result shows the decimals of its figures, as "0.00" counts 2.
+  ['0.0^1.5#', '0.0', 1, 1],
+  ['0^0.5#', '0.0', 1, 1],
+  ['0.00^(1#/3#)', '0.00', 2, 2],
   // An exponent of a value not whole is measured: 10^x by the antilog rule.
   ['10^(-5e-1)', '0.3', 1, 1],
 ];
@@ -92,7 +95,7 @@ test('answers, with the figures and the place they keep', () => {
 
 test('the worked example: its steps with the carried digits', () => {
   assert.deepEqual(exprEval('(12.11 + 18.0) \u00d7 1.013'), {
-    answer: '30.5', unit: '', figures: 3, place: 1, exact: false, note: '', error: null,
+    answer: '30.5', unit: '', figures: 3, place: 1, exact: false, logOf: null, note: '', error: null,
     steps: [
       { text: '12.11 + 18.0', value: '30.11', unit: '', figures: 3, place: 1, mark: 3, cancelled: [],
         rule: 'Addition/subtraction: keep the least precise decimal place (2 decimal places and 1 decimal place \u2192 1 decimal place).' },
@@ -107,8 +110,8 @@ const RULES = [
   ['12.1 + 3#', '12.1 + 3#', '15.1', 3, 'Addition/subtraction: keep the least precise decimal place (1 decimal place and exact \u2192 1 decimal place).'],
   ['1200 - 1.5', '1200 - 1.5', '1198.5', 1, 'Addition/subtraction: keep the least precise decimal place (the hundreds place and 1 decimal place \u2192 the hundreds place).'],
   ['3# \u00f7 1.20', '3# \u00f7 1.20', '2.50', 3, 'Multiplication/division: keep the fewest significant figures (exact and 3 \u2192 3).'],
-  ['log(0.0020)', 'log(0.0020)', '-2.69897\u2026', 4, 'Logarithm: keep as many decimal places as the number has significant figures (2 \u2192 2 decimal places).'],
-  ['ln(20.0)', 'ln(20.0)', '2.995732\u2026', 4, 'Natural logarithm: keep as many decimal places as the number has significant figures (3 \u2192 3 decimal places).'],
+  ['log(0.0020)', 'log(0.0020)', '-2.6989\u2026', 4, 'Logarithm: keep as many decimal places as the number has significant figures (2 \u2192 2 decimal places).'],
+  ['ln(20.0)', 'ln(20.0)', '2.99573\u2026', 4, 'Natural logarithm: keep as many decimal places as the number has significant figures (3 \u2192 3 decimal places).'],
   ['10^(-2.70)', '10^(-2.70)', '0.0019952\u2026', 5, 'Antilogarithm (10^x): keep as many significant figures as the exponent has decimal places (2 decimal places \u2192 2).'],
   ['10^3.', '10^3.', '1000', 0, 'Antilogarithm (10^x): keep as many significant figures as the exponent has decimal places (it has none, so 1 is kept).'],
   ['exp(1.00)', 'exp(1.00)', '2.7182\u2026', 2, 'Exponential (e^x): keep as many significant figures as the exponent has decimal places (2 decimal places \u2192 2).'],
@@ -284,13 +287,13 @@ const ERRORS = [
 
 test('each error: one message naming what and where, no partial answer', () => {
   for (const [text, message, at] of ERRORS) {
-    assert.deepEqual(exprEval(text), { answer: '', unit: '', figures: null, place: null, exact: false, steps: [], note: '', error: { message, at } },
+    assert.deepEqual(exprEval(text), { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: { message, at } },
       text.slice(0, 40));
   }
 });
 
 test('blank input shows nothing; nothing throws on any input; no output names a failed number', () => {
-  const blank = { answer: '', unit: '', figures: null, place: null, exact: false, steps: [], note: '', error: null };
+  const blank = { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: null };
   for (const text of ['', '   ', '\u3000\t', null, undefined, 12, {}]) assert.deepEqual(exprEval(text), blank);
   const nested = exprEval('('.repeat(150) + '2.0' + ')'.repeat(150) + ' \u00d7 3.0');
   assert.equal(nested.answer, '6.0');

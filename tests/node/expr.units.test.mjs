@@ -97,7 +97,7 @@ test('temperatures: points on their scale, differences, kelvins inside products'
   ['77.0 \u00b0F \u2192 \u00b0C', '25.0', '\u00b0C'],
   ['300. K \u2192 \u00b0C', '27', '\u00b0C'],
   ['35.2 \u00b0C - 22.1 \u00b0C', '13.1', '\u00b0C'], // a change of temperature
-  ['25 \u00b0C + 10 K', sup('4', 1), '\u00b0C'],
+  ['25 \u00b0C + 10 K', sup('4', 1), '\u00b0C'], // "10" is known to the tens
   ['25 \u00b0C \u00d7 2', sup('6', 2), 'K'], // converted to kelvins first
   ['25 \u00b0C + 10 \u00b0C', null, 'Cannot add two temperatures, 25 \u00b0C and 10 \u00b0C at position 7: subtract them for a change of temperature.'],
   ['-300 \u00b0C', null, '-300 \u00b0C at position 1 is below absolute zero (0 K = \u2212273.15 \u00b0C = \u2212459.67 \u00b0F).'],

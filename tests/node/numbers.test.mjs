@@ -192,7 +192,9 @@ test('pl puts places in words', () => {
 test('numPlace names every place rightly, where pl stops at the ten-thousands', () => {
   const rows = [[2, '2 decimal places'], [0, 'ones place'], [-4, 'the ten-thousands place'],
     [-5, 'the hundred-thousands place'], [-6, 'the millions place'], [-7, 'the 10\u2077 place'],
-    [-23, 'the 10\u00b2\u00b3 place'], [-1000000, 'the 10\u00b9\u2070\u2070\u2070\u2070\u2070\u2070 place']];
+    [-23, 'the 10\u00b2\u00b3 place'], [-1000000, 'the 10\u00b9\u2070\u2070\u2070\u2070\u2070\u2070 place'],
+    // Past six decimals, the power of ten rather than "21 decimal places".
+    [6, '6 decimal places'], [7, 'the 10\u207b\u2077 place'], [21, 'the 10\u207b\u00b2\u00b9 place']];
   for (const [d, want] of rows) assert.equal(numPlace(d), want, `numPlace(${d})`);
 });
 

@@ -2,7 +2,7 @@
 // exact sizes (units.js), or, for temperatures, through the kelvin by the scales'
 // offsets; exactly, on decimal digits, and rounded as the typed number's precision
 // allows. Also the converter's number display and the temperature formula on doubles.
-import { decAddRound, decRoundSig } from '../core/decimal.js';
+import { decAddRound, decDiv, decNumber, decRoundSig } from '../core/decimal.js';
 import { numSci } from '../core/digits.js';
 import { numNormal } from '../core/doubles.js';
 import { unitConvert, unitOf } from './units.js';
@@ -51,7 +51,8 @@ export function convToK(x, f) {
 }
 
 // The typed value x (exact, in unit f) in unit u, rounded as the typed number
-// allows: to its significant figures prec.n, cut to those of a measured factor that
+// allows: to its significant figures prec.n (a zero: to its decimals prec.d, moved
+// with the unit), cut to those of a measured factor that
 // enters (then limit is set), or, for a temperature, to its decimal place prec.d
 // (offsets add: the place is kept, not the figures). { text, n, limit } or { text, d }.
 export function convRound(qty, prec, x, f, u) {
@@ -62,5 +63,10 @@ export function convRound(qty, prec, x, f, u) {
   const m = f === u ? null : from.figures !== null ? from.figures : to.figures;
   const n = m !== null && m < prec.n ? m : prec.n;
   const y = unitConvert(x, f, u);
+  if (x.c === 0n) {
+    // A zero keeps its decimals, moved with the unit's power of ten: 0.000 m is 0.0 cm.
+    const d = Math.max(0, prec.d + Math.round(Math.log10(decNumber(decDiv(to.v, from.v)))));
+    return { text: decAddRound(y, d), d };
+  }
   return { text: decRoundSig(y, n), n, limit: n < prec.n };
 }

@@ -9,7 +9,7 @@ import { NUM_SUP, numZerosAtEnd, parseNum } from '../core/notation.js';
 import { SIGFIG } from '../core/precision.js';
 import { ruleText } from '../core/rules.js';
 import { FUNCS, OPS, opsNames } from './ops.js';
-import { qtyBase, qtyCombine, qtyDimName, qtyFactor, qtyOf, qtyParse, qtyPow, qtySameDim, qtyText } from './quantity.js';
+import { qtyBase, qtyCombine, qtyDimName, qtyFactor, qtyOf, qtyParse, qtyPow, qtySameDim, qtySup, qtyText } from './quantity.js';
 import { constValue, unitOf } from './units.js';
 
 // Space | a number as the counter reads it ("2.0 × 10^-3" is one; digits grouped by
@@ -325,6 +325,12 @@ function exprShow(r) {
 
 // The result of value v worked by the precision rule `id` from the operands'
 // results, with its step: the operation's text and the rule's sentence.
+// A number's text as a reader writes it: "2.0e-3" and "2.0 × 10^-3" as 2.0 × 10⁻³.
+function exprPretty(text) {
+  return text.replace(/(\d)[eE]([+\-\u2212]?\d+)/g, (m, d, e) => d + ' \u00d7 10' + qtySup(Number(e.replace('\u2212', '-'))))
+    .replace(/ \u00d7 10\^\(?([+\-\u2212]?\d+)\)?/g, (m, e) => ' \u00d7 10' + qtySup(Number(e.replace('\u2212', '-'))));
+}
+
 // The text a later step shows for a result: its value and its unit.
 function exprSay(r) {
   const u = qtyText(r.u);
@@ -617,7 +623,8 @@ function exprFn(st, node) {
   if (bad) exprFail(bad + ' (' + node.f + '@).', node.at);
   const wp = Math.max(st.wp, EXPR_MODEL.figures(row.rule, [A.prec]) + row.extra + EXPR_SPARE);
   const v = exprCheck(row.exact(A.v, wp), node.at, 'result');
-  return exprStep(st, v, row.rule, [A], text, row.options, { u, pt });
+  const options = row.rule === 'log' ? Object.assign({ of: exprPretty(exprSay(node.a.r)) }, row.options) : row.options;
+  return exprStep(st, v, row.rule, [A], text, options, { u, pt });
 }
 
 // Working precision of the first pass. Only functions approximate; each works to its
@@ -714,14 +721,16 @@ function exprFinal(st, node) {
 
 const EXPR_EVAL = { num: exprNum, const: exprConst, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn, end: exprFinal };
 
-// { answer, unit, figures, place, exact, steps, note, error }: the answer's display
-// text (the number alone) and its unit as plain text ('' for none), its figures and
-// place as dplace counts (null when exact: then in full within 15 digits, else 15
-// figures, as the last step says), the steps { text, value, unit, figures, place,
+// { answer, unit, figures, place, exact, logOf, steps, note, error }: the answer's
+// display text (the number alone) and its unit as plain text ('' for none), its
+// figures and place as dplace counts (null when exact: then in full within 15
+// digits, else 15 figures, as the last step says; a logarithm's figures are its
+// decimals), for a logarithm logOf { figures, of } (the figures of the number it
+// was taken of, and that number; else null), the steps { text, value, unit, figures, place,
 // rule, mark, cancelled }, a note on what the student may have meant ('' for none),
 // and error null or { message, at } (0-based); '' and no steps on error.
 export function exprEval(text) {
-  const out = { answer: '', unit: '', figures: null, place: null, exact: false, steps: [], note: '', error: null };
+  const out = { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: null };
   if (typeof text !== 'string' || text.trim() === '') return out;
   try {
     const t = exprTokens(text);
@@ -743,7 +752,9 @@ export function exprEval(text) {
     if (p.exact && r.step && r.step.rule === ruleText({ id: 'exact', n: 'result' }, 'step')) {
       r.step.rule = ruleText({ id: 'exact', n: full ? 'full' : 'cut' }, 'step');
     }
-    const answer = p.exact ? full || decRoundSig(r.v, 15) : p.kind === 'place' ? decAddRound(r.v, p.place) : decRoundSig(r.v, p.fig);
+    // A zero shows the decimals its precision carries ("0.0 × 5.0" is 0.0).
+    const answer = p.exact ? full || decRoundSig(r.v, 15)
+      : p.kind === 'place' ? decAddRound(r.v, p.place) : r.v.c === 0n ? decAddRound(r.v, Math.max(p.place, 0)) : decRoundSig(r.v, p.fig);
     if (answer === '') exprFail('The answer would need more digits than this calculator can write.', 0);
     const notes = [];
     if (st.count) {
@@ -753,7 +764,7 @@ export function exprEval(text) {
     if (st.molar) notes.push('The logarithm takes the concentration\u2019s value in mol/L, as pH = \u2212log[H\u207a] does.');
     return Object.assign(out, {
       answer, unit: qtyText(r.u), figures: p.exact ? null : p.fig, place: p.exact ? null : p.place, exact: !!p.exact,
-      steps: st.steps, note: notes.join(' '),
+      logOf: p.log || null, steps: st.steps, note: notes.join(' '),
     });
   } catch (e) {
     out.error = e && typeof e.exprMsg === 'string' ? { message: e.exprMsg, at: e.at } : { message: 'This expression cannot be worked out.', at: 0 };

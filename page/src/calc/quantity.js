@@ -10,7 +10,7 @@ import { unitOf } from './units.js';
 const QTY_SUP = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';
 
 // A whole power in superscript characters, the minus as U+207B: -1 gives "⁻¹".
-function qtySup(n) {
+export function qtySup(n) {
   return String(n).replace('-', '\u207b').replace(/\d/g, (d) => QTY_SUP[d]);
 }
 

@@ -2,7 +2,8 @@
 // { exact: true } (typed with "#", or worked from exact numbers only) or
 // { exact: false, kind, fig, place }: the rule that made it sets the figures (kind
 // 'fig') or the place (kind 'place'), and the other follows from the value; a zero
-// with n figures has n decimals, as "0.00" counts 2.
+// with n figures has n decimals, as "0.00" counts 2. A logarithm's precision also
+// has log: { figures, of }, the figures of the number it came from, and that number.
 //
 // The model is one object: `typed` gives a typed number's precision, `combine` the
 // precision of a result from its operands' by the rule an operation names, with
@@ -20,6 +21,13 @@ function precMeasured(v, kind, n) {
   return { exact: false, kind, place: n, fig: k === '' ? Math.max(n, 1) : k.length };
 }
 
+// A logarithm's precision, or that of a sum with one: only its decimals are
+// significant (the whole part only locates the point), so its figures are its
+// decimals; log says from how many figures of which number they come.
+function precLog(v, n, log) {
+  return Object.assign(precMeasured(v, 'place', n), { fig: Math.max(n, 1), log });
+}
+
 // Each rule: (operands' precisions, the result's value, options) → { prec, rule }.
 // Exact operands throughout give an exact result with the rule 'exact'.
 const PREC_RULES = {
@@ -27,7 +35,8 @@ const PREC_RULES = {
   add(ps, v) {
     const [a, b] = ps.map((p) => (p.exact ? null : p.place));
     const n = Math.min(a === null ? Infinity : a, b === null ? Infinity : b);
-    return { prec: precMeasured(v, 'place', n), rule: { id: 'add', a, b, n } };
+    const log = ps.find((p) => p.log);
+    return { prec: log ? precLog(v, n, log.log) : precMeasured(v, 'place', n), rule: { id: 'add', a, b, n } };
   },
   // Products and quotients keep the fewest figures.
   mul(ps, v) {
@@ -48,7 +57,7 @@ const PREC_RULES = {
   // A logarithm has as many decimals as its number has figures.
   log(ps, v, o) {
     const n = ps[0].fig;
-    return { prec: precMeasured(v, 'place', n), rule: { id: 'log', ten: o.ten, a: n, n } };
+    return { prec: precLog(v, n, { figures: n, of: o.of }), rule: { id: 'log', ten: o.ten, a: n, n } };
   },
   // A value in another unit keeps its figures through an exact factor; a measured
   // factor (o.f figures) limits them.

@@ -81,14 +81,20 @@ export function pl(d) {
 
 // A place in words at any distance: the words of pl where they hold, the
 // hundred-thousands and the millions, and beyond them the power of ten
-// ("the 10²³ place"), where pl would still say "the ten-thousands place".
+// ("the 10²³ place"), where pl would still say "the ten-thousands place"; past six
+// decimals the power of ten too ("the 10⁻²¹ place", not "21 decimal places").
 const NUM_SUP_DIGITS = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';
 
 export function numPlace(d) {
+  if (d > 6) return 'the 10\u207b' + numSupDigits(d) + ' place';
   if (d > -5) return pl(d);
   if (d === -5) return 'the hundred-thousands place';
   if (d === -6) return 'the millions place';
-  return 'the 10' + String(-d).replace(/\d/g, function (c) { return NUM_SUP_DIGITS[c]; }) + ' place';
+  return 'the 10' + numSupDigits(-d) + ' place';
+}
+
+function numSupDigits(n) {
+  return String(n).replace(/\d/g, function (c) { return NUM_SUP_DIGITS[c]; });
 }
 
 // Scientific notation built from the digits as written: the leading n significant

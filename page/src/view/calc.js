@@ -49,13 +49,26 @@ function toolsStepItem(s) {
   const m = s.mark;
   const e = /\^(-?\d+)$/.exec(v);
   if (e) v = v.slice(0, e.index);
-  li.append(...toolsStruck(s.text, s.cancelled), ' = ');
+  li.append(...toolsStruck(s.text, s.cancelled).flatMap(toolsRaised), ' = ');
   if (m === null) li.append(v);
   else li.append(v.slice(0, m), toolsEl('u', '', v[m]), v.slice(m + 1));
   if (e) li.append(toolsEl('sup', '', e[1]));
   if (s.unit) li.append(' ' + s.unit);
   li.append(document.createElement('br'), toolsEl('span', 'muted small', s.rule));
   return li;
+}
+
+// A text with its powers of ten raised: "1.2 × 10^24" as 1.2 × 10 and a raised 24.
+function toolsRaised(x) {
+  if (typeof x !== 'string') return [x];
+  const out = [];
+  let at = 0;
+  for (const m of x.matchAll(/ \u00d7 10\^(-?\d+)/g)) {
+    out.push(x.slice(at, m.index) + ' \u00d7 10', toolsEl('sup', '', m[1]));
+    at = m.index + m[0].length;
+  }
+  out.push(x.slice(at));
+  return out;
 }
 
 // A step's text as nodes, the unit symbols it cancels struck through wherever they
@@ -88,8 +101,11 @@ function toolsShowExpr() {
   const last = r.steps[r.steps.length - 1];
   // A lone exact number has no step to say so: it is in full below 15 figures.
   const full = last ? /in full\.$/.test(last.rule) : sigfigs(parseNum(r.answer.split(' ')[0])).n < 15;
+  const figs = (n) => n + ' significant figure' + (n === 1 ? '' : 's');
+  // A logarithm's figures are its decimals: say where they come from.
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
-    : r.figures + ' significant figure' + (r.figures === 1 ? '' : 's') + ' (' + numPlace(r.place) + ')';
+    : r.logOf ? numPlace(r.place) + ' (from ' + figs(r.logOf.figures) + ' of ' + r.logOf.of + ')'
+      : figs(r.figures) + ' (' + numPlace(r.place) + ')';
   out.innerHTML = '<div class="res">' + r.answer + (r.unit ? ' ' + toolsEsc(r.unit) : '') + '</div><p class="muted small">' + how + '</p>'
     + (r.note ? '<p class="muted small">' + toolsEsc(r.note) + '</p>' : '');
   shellSay('#calcSay', out.firstChild);

@@ -54,7 +54,12 @@ const CONV_UNREADABLE = '<p class="err">That is not a number the converter can r
 function convReported(r, t, ambig) {
   let how = r.d === undefined ? r.n + ' significant figure' + (r.n === 1 ? '' : 's') : (r.d === 0 ? 'the ' : '') + numPlace(r.d);
   if (r.limit) how += ' (the atomic mass constant is known to ' + r.n + ')';
-  return '<p>Reported to ' + how + ': ' + r.text + ' ' + t + '</p>' + (ambig ? '<p class="muted small">' + ambig + '</p>' : '');
+  return '<p>Reported to ' + how + ': ' + r.text + ' ' + convWord(t, r.text) + '</p>' + (ambig ? '<p class="muted small">' + ambig + '</p>' : '');
+}
+
+// A unit's word after a value: one particle, never "1 particles".
+function convWord(u, text) {
+  return u === 'particles' && text === '1' ? 'particle' : u;
 }
 
 // Every unit of the quantity, each rounded as the typed number allows; the chosen
@@ -66,8 +71,8 @@ function convAll(qty, units, prec, x, f, t) {
     const s = convRound(qty, prec, x, f, u).text;
     if (s === '') return '';
     rows += u === t
-      ? '<tr class="cur" aria-current="true"><td class="mono">' + s + '</td><td>' + u + ' <span aria-hidden="true">← chosen</span></td></tr>'
-      : '<tr><td class="mono">' + s + '</td><td>' + u + '</td></tr>';
+      ? '<tr class="cur" aria-current="true"><td class="mono">' + s + '</td><td>' + convWord(u, s) + ' <span aria-hidden="true">← chosen</span></td></tr>'
+      : '<tr><td class="mono">' + s + '</td><td>' + convWord(u, s) + '</td></tr>';
   }
   return '<table id="uAll" class="kvt"><caption>All units</caption>' + rows + '</table>';
 }
@@ -126,7 +131,7 @@ function conv() {
   }
   const sf = sigfigs(p);
   const temp = c === 'temperature';
-  const prec = temp ? { d: dplace(p) } : { n: sf.n };
+  const prec = temp ? { d: dplace(p) } : { n: sf.n, d: dplace(p) };
   // The trailing zeros of a whole number set the figures, and the place unless a
   // power of ten follows them.
   const ambig = sf.ambig && !(temp && numHasExp(p)) ? numWhyAmbig('0'.repeat(numZerosAtEnd(p.int))) : '';
