@@ -240,3 +240,36 @@ test('CU.expr gives the record with the answer\u2019s unit and note', async () =
     assert.deepEqual(await page.evaluate((t) => window.CU.expr(t), text), exprEval(text), text);
   }
 });
+
+test('errors: the field marked invalid and described by its error, the position marked in the typed text', async () => {
+  const page = session.view.page;
+  const state = () => page.evaluate(() => {
+    const x = document.getElementById('xIn');
+    const at = document.getElementById('xAt');
+    return { invalid: x.getAttribute('aria-invalid'), by: x.getAttribute('aria-describedby'), hidden: at.hidden,
+      at: at.innerHTML, err: document.querySelector('#xOut .err') && document.querySelector('#xOut .err').textContent };
+  });
+  await enter(page, '12,5 \u00d7 2');
+  assert.deepEqual(await state(), { invalid: 'true', by: 'xOut', hidden: false, at: '12<mark>,</mark>5 \u00d7 2',
+    err: "Unexpected ',' at position 3: for a decimal, type a point, as in 12.5." });
+  await enter(page, '1\u200b2');
+  const hidden = await state();
+  assert.equal(hidden.at, '1<mark>\u2423</mark>2');
+  assert.equal(hidden.err, 'An invisible character, U+200B (zero-width space), at position 2 stands in the text: delete it.');
+  await enter(page, '12.5 \u00d7 2');
+  const good = await state();
+  assert.deepEqual([good.invalid, good.by, good.hidden, good.err], [null, null, true, null]);
+});
+
+test('a long list of steps shows its first and last thirty, numbered as they stand', async () => {
+  const page = session.view.page;
+  const text = Array.from({ length: 101 }, (_, i) => `${i + 1}.0`).join(' + ');
+  await enter(page, text);
+  const seen = await page.evaluate(() => Array.from(document.querySelectorAll('#xOut ol.steps > li')).map((li) => [li.value, li.className, li.textContent.split(' = ')[0]]));
+  assert.equal(seen.length, 61);
+  // The first thirty count from 1; the line between them is no step; the last thirty carry their numbers.
+  assert.deepEqual(seen[30].slice(1), ['muted small more', '\u2026 40 more steps, not shown \u2026']);
+  assert.equal(seen[31][0], 71);
+  assert.equal(seen[60][2], '5050.0 + 101.0');
+  assert.equal((await page.evaluate((t) => window.CU.expr(t).steps.length, text)), 100);
+});

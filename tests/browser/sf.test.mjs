@@ -91,7 +91,7 @@ test('pane content and start-up state, before the pane is first opened', async (
   });
   assert.equal(seen.hidden, true);
   assert.equal(seen.paneKids, 1);
-  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV.ex', 'DIV#sfOut', 'H3', 'OL.steps', 'H3', 'DIV.ctl', 'DIV#rOut']);
+  assert.deepEqual(seen.kids, ['H2', 'DIV.ctl', 'DIV.ex', 'DIV#sfOut', 'H3', 'OL.steps', 'H3', 'DIV.ctl', 'DIV#rOut', 'P#rNote.muted small']);
   assert.deepEqual(seen.headings, ['H2:Significant figures counter', 'H3:The rules', 'H3:Rounding']);
   assert.deepEqual(seen.sfIn, ['text', 'Number', null]);
   assert.equal(seen.sfInValue, '0.004050');
@@ -215,5 +215,28 @@ test('rounding tool: every row, with its note', async () => {
   await page.keyboard.press('ArrowUp');
   assert.equal(await page.inputValue('#rN'), '4');
   assert.equal(await html(page, '#rOut'), roundOut('0.004567'));
+  await pg.close();
+});
+
+test('rounding tool: a note beside the output when more figures are asked for than the number shows', async () => {
+  const pg = await openSF();
+  const { page } = pg;
+  // [number, figures, the output's answer, the note or null]
+  const cases = [
+    ['0.5', '3', '0.500', 'The number shows only 1 significant figure: rounding cannot add figures, so the last 2 zeros of 0.500 are not measured.'],
+    ['1200', '3', sci('1.20', 3), 'The number shows only 2 significant figures: rounding cannot add figures, so the last zero of 1.20 \u00d7 10^3 is not measured.'],
+    ['0.0045672', '3', '0.00457', null],
+    ['2.50', '3', '2.50', null],
+    ['0.00', '5', '0', null],
+  ];
+  for (const [x, n, answer, note] of cases) {
+    await page.fill('#rIn', x);
+    await page.fill('#rN', n);
+    const seen = await page.evaluate(() => ({ res: document.querySelector('#rOut .res').innerHTML, hidden: document.getElementById('rNote').hidden,
+      note: document.getElementById('rNote').textContent }));
+    assert.equal(seen.res, answer, x);
+    assert.equal(seen.hidden, note === null, x);
+    if (note) assert.equal(seen.note, note, x);
+  }
   await pg.close();
 });

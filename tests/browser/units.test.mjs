@@ -554,3 +554,25 @@ test('reported line and all units against exact arithmetic, for random values an
   assert.ok(tables > cases.length * 0.9, `${tables} of ${cases.length}`);
   await pg.close();
 });
+
+test('converter: a decimal comma and an invisible character are named, and the field is marked invalid', async () => {
+  const pg = await session.open({ tab: 'units' });
+  const { page } = pg;
+  const state = () => page.evaluate(() => {
+    const v = document.getElementById('uv');
+    return [v.getAttribute('aria-invalid'), v.getAttribute('aria-describedby'), document.getElementById('uOut').textContent];
+  });
+  const cases = [
+    ['12,5', ['true', 'uOut', "Unexpected ',' at position 3: for a decimal, type a point, as in 12.5."]],
+    ['1\u200b5', ['true', 'uOut', 'An invisible character, U+200B (zero-width space), at position 2 stands in the text: delete it.']],
+    ['abc', ['true', 'uOut', 'That is not a number the converter can read. Enter a number such as 1500, 1.5e3 or 1.5 \u00d7 10^3.']],
+    ['1,500', [null, null, null]],
+  ];
+  for (const [text, want] of cases) {
+    await page.fill('#uv', text);
+    const got = await state();
+    if (want[2] === null) assert.deepEqual(got.slice(0, 2), [null, null], text);
+    else assert.deepEqual(got, want, text);
+  }
+  await pg.close();
+});

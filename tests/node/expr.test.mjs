@@ -253,7 +253,12 @@ const ERRORS = [
   ['log 2', "Expected '(' after 'log' at position 5.", 4],
   ['log', "Expected '(' after 'log' at position 4.", 3],
   ['sqrt(', "Expected a number at the end, after '('.", 5],
-  ['1,2', "Unexpected ',' at position 2.", 1],
+  // A decimal comma gets the number as it should be typed; an invisible character its name.
+  ['1,2', "Unexpected ',' at position 2: for a decimal, type a point, as in 1.2.", 1],
+  ['12,5 \u00d7 2', "Unexpected ',' at position 3: for a decimal, type a point, as in 12.5.", 2],
+  ['1\u200b2', 'An invisible character, U+200B (zero-width space), at position 2 stands in the text: delete it.', 1],
+  ['2 +\u00ad 3', 'An invisible character, U+00AD (soft hyphen), at position 4 stands in the text: delete it.', 3],
+  ['1' + '+1'.repeat(1001), 'Too many operations at position 2002: an expression may hold 1000.', 2001],
   ['3\u00b2', "Unexpected '\u00b2' at position 2: write powers with ^, as in 3^2.", 1],
   ['2 #', "'#' at position 3 must follow a number directly, as in 2#.", 2],
   ['5 x 10', "'x' at position 3 is not an operator: multiply with \u00d7 or *.", 2],

@@ -48,6 +48,8 @@ const EXPR_WP_BUDGET = 6000;
 
 const EXPR_FUNCS_MAX = 200; // functions and powers in one expression
 
+const EXPR_STEPS_MAX = 1000; // operations in one expression, so that each keystroke stays quick
+
 const EXPR_LONG = 4000; // digits a product or quotient keeps exactly; longer ones are cut
 
 const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
@@ -102,9 +104,30 @@ function exprTokens(text) {
     else if (m[6]) out.push(Object.assign(t, { k: 'to', c: m[6] }));
     else if (m[7]) out.push(Object.assign(t, { k: EXPR_OPS[m[7]], c: m[7] }));
     else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
-    else if (c) exprFail("Unexpected '" + c + "'@.", i);
+    else if (c) exprFail(exprUnexpected(text, c, i), i);
   }
   return out;
+}
+
+// Characters a reader cannot see, by name.
+const EXPR_INVISIBLE = {
+  '\u00ad': 'soft hyphen', '\u200b': 'zero-width space', '\u200c': 'zero-width non-joiner', '\u200d': 'zero-width joiner',
+  '\u200e': 'left-to-right mark', '\u200f': 'right-to-left mark', '\u2060': 'word joiner',
+};
+
+// The message for a character no token takes: a decimal comma gets the number as
+// it should be typed ("12,5": type 12.5), an invisible character its code and name.
+export function exprUnexpected(text, c, i) {
+  if (c === ',' && /\d/.test(text[i - 1] || '') && /\d/.test(text[i + 1] || '')) {
+    const before = /\d+$/.exec(text.slice(0, i))[0];
+    const after = /^\d+/.exec(text.slice(i + 1))[0];
+    return "Unexpected ','@: for a decimal, type a point, as in " + before + '.' + after + '.';
+  }
+  if (/[\p{Cf}\p{Cc}]/u.test(c)) {
+    const code = 'U+' + c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+    return 'An invisible character, ' + code + (EXPR_INVISIBLE[c] ? ' (' + EXPR_INVISIBLE[c] + ')' : '') + ',@ stands in the text: delete it.';
+  }
+  return "Unexpected '" + c + "'@.";
 }
 
 // What a word can be: a function, a constant's typed name, a unit symbol (several at
@@ -333,6 +356,7 @@ function exprPretty(text) {
 
 // The text a later step shows for a result: its value and its unit.
 function exprSay(r) {
+  if (r.u.length === 0) return r.text;
   const u = qtyText(r.u);
   return u ? r.text + ' ' + u : r.text;
 }
@@ -486,6 +510,7 @@ function exprAbsolute(st, r, at) {
 // change of temperature; a change added to one is a temperature on its scale; two
 // are never added. { a, b, u, pt }
 function exprAlike(st, node, A, B) {
+  if (A.u.length === 0 && B.u.length === 0) return { a: A, b: B, u: A.u, pt: null };
   const da = qtyOf(A.u).dim;
   const db = qtyOf(B.u).dim;
   const add = node.op === '+';
@@ -639,8 +664,11 @@ function exprWp(tokens, max) {
 }
 
 // The most working digits for an expression of n functions and powers (the first
-// pass's floor at least); more than EXPR_FUNCS_MAX of them are refused.
+// pass's floor at least); more than EXPR_FUNCS_MAX of them, or more than
+// EXPR_STEPS_MAX operations in all, are refused before any work.
 function exprWpMax(st) {
+  const ops = st.nodes.filter((n) => n.k !== 'num' && n.k !== 'const' && n.k !== 'end');
+  if (ops.length > EXPR_STEPS_MAX) exprFail('Too many operations@: an expression may hold ' + EXPR_STEPS_MAX + '.', ops[EXPR_STEPS_MAX].at);
   const calls = st.nodes.filter((n) => n.k === 'fn' || n.k === 'pow');
   if (calls.length > EXPR_FUNCS_MAX) exprFail('Too many functions and powers@: an expression may hold ' + EXPR_FUNCS_MAX + '.', calls[EXPR_FUNCS_MAX].at);
   return Math.min(EXPR_WP_MAX, Math.max(15 + 3 + EXPR_SPARE, Math.floor(EXPR_WP_BUDGET / Math.max(calls.length, 1))));

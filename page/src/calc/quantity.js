@@ -17,6 +17,7 @@ export function qtySup(n) {
 // { dim, v, figures } of a list of factors: the dimension, the exact size and the
 // figures of a measured size (null when exact).
 export function qtyOf(f) {
+  if (f.length === 0) return { dim: [0, 0, 0, 0, 0, 0, 0], v: decOne(), figures: null };
   const dim = [0, 0, 0, 0, 0, 0, 0];
   let v = decOne();
   let figures = null;
@@ -55,6 +56,7 @@ export function qtyPow(f, n) {
 // which is bracketed when it has more than one symbol; powers as superscripts.
 // "J/(mol·K)", "m/s²", "L·atm", "min⁻¹"; '' for a pure number.
 export function qtyText(f) {
+  if (f.length === 0) return '';
   const part = (x, p) => x.s + (p === 1 ? '' : qtySup(p));
   const num = f.filter((x) => x.p > 0);
   const den = f.filter((x) => x.p < 0);

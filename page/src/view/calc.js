@@ -7,7 +7,7 @@ import { decRaw } from '../core/decimal.js';
 import { parseNum } from '../core/notation.js';
 import { ruleText } from '../core/rules.js';
 import { numPlace, sigfigs } from '../core/sigfigs.js';
-import { $, shellSay, toolsEl, toolsEsc } from './dom.js';
+import { $, shellSay, toolsEl, toolsEsc, toolsInvalid } from './dom.js';
 
 const TOOLS_CALC_NOTE = 'In multi-step problems keep extra digits and round only the final answer. Exact numbers (counted items, defined conversions such as 1 in = 2.54 cm) have unlimited significant figures.';
 
@@ -88,11 +88,28 @@ function toolsStruck(text, cancelled) {
   return out;
 }
 
+// Under the expression field, the typed text around an error with the character at
+// its position marked; hidden when there is no error.
+function toolsErrorAt(text, error) {
+  const at = $('#xAt');
+  at.hidden = !error;
+  if (!error) return;
+  const i = Math.min(error.at, text.length);
+  const from = Math.max(0, i - 30);
+  const c = Array.from(text.slice(i))[0] || ' ';
+  const shown = /[\p{Cf}\p{Cc}\s]/u.test(c) ? '\u2423' : c;
+  at.replaceChildren((from > 0 ? '\u2026' : '') + text.slice(from, i), toolsEl('mark', '', shown),
+    text.slice(i + c.length, i + c.length + 30) + (i + c.length + 30 < text.length ? '\u2026' : ''));
+}
+
 // The answer, how it was rounded, and the steps with their rules; one error line
 // instead when the expression cannot be worked out.
 function toolsShowExpr() {
   const out = $('#xOut');
-  const r = exprEval($('#xIn').value);
+  const field = $('#xIn');
+  const r = exprEval(field.value);
+  toolsInvalid(field, out, r.error);
+  toolsErrorAt(field.value, r.error);
   if (r.error || r.answer === '') {
     out.innerHTML = r.error ? '<p class="err">' + toolsEsc(r.error.message) + '</p>' : '';
     shellSay('#calcSay', out.firstChild);
@@ -112,10 +129,25 @@ function toolsShowExpr() {
   if (last) {
     const ol = document.createElement('ol');
     ol.className = 'steps';
-    for (const s of r.steps) ol.append(toolsStepItem(s));
+    // A long list shows its first and last steps, numbered as they stand; the record
+    // (CU.expr) keeps them all.
+    const n = r.steps.length;
+    const long = n > 2 * TOOLS_STEPS_SHOWN;
+    r.steps.forEach((s, i) => {
+      if (long && i >= TOOLS_STEPS_SHOWN && i < n - TOOLS_STEPS_SHOWN) return;
+      const li = toolsStepItem(s);
+      if (long && i === n - TOOLS_STEPS_SHOWN) {
+        ol.append(toolsEl('li', 'muted small more', '\u2026 ' + (n - 2 * TOOLS_STEPS_SHOWN) + ' more steps, not shown \u2026'));
+        li.value = i + 1;
+      }
+      ol.append(li);
+    });
     out.append(ol);
   }
 }
+
+// Steps shown at each end of a long list.
+const TOOLS_STEPS_SHOWN = 30;
 
 // The examples the help line offers, loaded into the field by a click.
 const TOOLS_EXAMPLES = ['1.00 atm \u00d7 22.4 L / (R \u00d7 273 K)', '25.0 mL \u00d7 0.100 mol/L \u2192 mmol'];

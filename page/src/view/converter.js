@@ -3,10 +3,11 @@
 // the double, and beneath it the value converted exactly and rounded as the typed
 // number's precision allows, in the chosen unit and in every unit.
 import { convRound, convShowable, convToK, convUnitsOf, fmt, tconv } from '../calc/convert.js';
+import { exprUnexpected } from '../calc/expr.js';
 import { decOf } from '../core/decimal.js';
 import { numHasExp, numZerosAtEnd, parseNum, val } from '../core/notation.js';
 import { dplace, numPlace, numWhyAmbig, sigfigs } from '../core/sigfigs.js';
-import { $, shellSay } from './dom.js';
+import { $, shellSay, toolsEsc, toolsInvalid } from './dom.js';
 
 export function initConv() {
   // Converted by tconv; the factors are placeholders that keep the record's shape.
@@ -49,6 +50,16 @@ const CONV_TEMP_NOTE = 'K = °C + 273.15; °F = 1.8 × °C + 32. A temperature d
 
 const CONV_UNREADABLE = '<p class="err">That is not a number the converter can read. Enter a number such as 1500, 1.5e3 or 1.5 × 10^3.</p>';
 
+// Why a value cannot be read: a decimal comma or an invisible character is named
+// (with the number as it should be typed), anything else gets the general hint.
+function convUnreadable(text) {
+  const i = text.search(/(?![\t\n\v\f\r\ufeff])[\p{Cf}\p{Cc}]|\d,(?!\d{3}(?!\d))\d/u);
+  if (i < 0) return CONV_UNREADABLE;
+  const at = text[i] === ',' || /\d/.test(text[i]) ? text.indexOf(',', i) : i;
+  const m = exprUnexpected(text, text[at], at);
+  return '<p class="err">' + toolsEsc(m.replace('@', ' at position ' + (at + 1))) + '</p>';
+}
+
 // "Reported to …" under the result line, with the counter's note on a whole
 // number's trailing zeros when they decided the precision.
 function convReported(r, t, ambig) {
@@ -83,6 +94,7 @@ function conv() {
   // only the result line on each change (shellSay), and reads the table when it goes there.
   const tab = $('#uTab');
   tab.innerHTML = '';
+  toolsInvalid($('#uv'), out, false);
   const c = $('#uc').value;
   const text = $('#uv').value;
   const p = parseNum(text);
@@ -93,7 +105,8 @@ function conv() {
     && Object.prototype.hasOwnProperty.call(units, t);
   if (!p || !known) {
     // trim() strips exactly the white space the reader ignores at the ends.
-    out.innerHTML = known && text.trim() ? CONV_UNREADABLE : '';
+    out.innerHTML = known && text.trim() ? convUnreadable(text) : '';
+    toolsInvalid($('#uv'), out, known && text.trim());
     shellSay('#uSay', out.firstChild);
     return;
   }
@@ -109,7 +122,12 @@ function conv() {
     // Checked before the range: -Infinity, in any unit, is below absolute zero too;
     // so is a value that only its double rounds up to 0 K.
     const k = convToK(x, f);
-    if (tconv(v, f, 'K') < 0 || (k && k.neg)) { out.innerHTML = CONV_BELOW_ZERO; shellSay('#uSay', out.firstChild); return; }
+    if (tconv(v, f, 'K') < 0 || (k && k.neg)) {
+      out.innerHTML = CONV_BELOW_ZERO;
+      toolsInvalid($('#uv'), out, true);
+      shellSay('#uSay', out.firstChild);
+      return;
+    }
     note = CONV_TEMP_NOTE;
     ok = convShowable(v) && convShowable(r);
   } else {

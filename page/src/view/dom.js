@@ -25,3 +25,15 @@ export function toolsEl(tag, cls, text) {
 export function shellSay(say, line) {
   $(say).replaceChildren(...(line ? Array.from(line.childNodes, function (n) { return n.cloneNode(true); }) : []));
 }
+
+// A field whose text cannot be worked out is marked invalid and described by the
+// output that holds its error; a good one loses both.
+export function toolsInvalid(field, out, bad) {
+  if (bad) {
+    field.setAttribute('aria-invalid', 'true');
+    field.setAttribute('aria-describedby', out.id);
+  } else {
+    field.removeAttribute('aria-invalid');
+    field.removeAttribute('aria-describedby');
+  }
+}

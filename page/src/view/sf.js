@@ -43,6 +43,8 @@ function showRound() {
   const out = $('#rOut');
   const p = parseNum($('#rIn').value);
   const n = Number($('#rN').value); // the number field gives '' for what it cannot read: 0
+  const note = $('#rNote');
+  note.hidden = true;
   if (!p || !Number.isInteger(n) || n < 1 || n > 12) {
     out.innerHTML = '';
     shellSay('#sfSay', null);
@@ -52,6 +54,15 @@ function showRound() {
   const s = decRoundSig(decOf(p), n) || sciWritten(p, n);
   out.innerHTML = '<div class="res">' + s + '</div><p class="muted small">' + TOOLS_ROUND_NOTE + '</p>';
   shellSay('#sfSay', out.firstChild);
+  // Rounding cannot add figures: say so when more are asked for than the number shows.
+  const c = sigfigs(p);
+  if (n > c.n && !c.zero) {
+    const more = n - c.n;
+    note.hidden = false;
+    note.textContent = 'The number shows only ' + c.n + ' significant figure' + (c.n === 1 ? '' : 's')
+      + ': rounding cannot add figures, so the ' + (more === 1 ? 'last zero' : 'last ' + more + ' zeros') + ' of '
+      + s.replace(/<sup>/g, '^').replace(/<\/sup>/g, '') + (more === 1 ? ' is' : ' are') + ' not measured.';
+  }
 }
 
 export function initSF() {
