@@ -224,7 +224,7 @@ function prQuantities() {
 
 // A unit's exact size in another as text: in full, else to 10 figures and "…".
 function prFactorText(v) {
-  return decFull(v, 15) || prText(decRoundSig(v, 10)) + '\u2026';
+  return prText(decFull(v, 15) || decRoundSig(v, 10).replace(/( \u00d7|$)/, '\u2026$1'));
 }
 
 // Temperatures drawn where they are met, per scale: [lowest, highest].
