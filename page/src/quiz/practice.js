@@ -218,8 +218,12 @@ function makeNotation(rand) {
 // converter's quantities, each with its units.
 const PR_TEMPS = UNIT_ROWS.filter((r) => r[2] === '\u0398').map((r) => r[0]);
 
+// (The converter's view adds temperature to the data script's quantities, without a
+// base unit: only those with one are taken from there, so that a seed gives the
+// same questions before and after it.)
 function prQuantities() {
-  return Object.keys(UNITS).map((q) => [q, Object.keys(convUnitsOf(q))]).concat([['temperature', PR_TEMPS]]);
+  return Object.keys(UNITS).filter((q) => UNITS[q].base).map((q) => [q, Object.keys(convUnitsOf(q))])
+    .concat([['temperature', PR_TEMPS]]);
 }
 
 // A unit's exact size in another as text: in full, else to 10 figures and "…".
