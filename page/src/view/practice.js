@@ -50,7 +50,7 @@ function prTopicBoxes(box) {
 
 // What the status line says (read out by screen readers).
 function prSay(text) {
-  $('#prSay').textContent = text;
+  $('#prSay').textContent = text.replace(/10\^/g, '10 to the power ');
 }
 
 // Starts a round of the given questions, at the first.
