@@ -138,3 +138,22 @@ for (const [label, text] of HOSTILE) {
   const what = r.error ? 'refused' : `${r.answer.length} characters`;
   console.log(`${(label + ` (${text.length} ch.)`).slice(0, 58).padEnd(58)} ${best.toFixed(1).padStart(9)} ms  (${what}; target < 100 ms)`);
 }
+
+// Practice: one 40-question worksheet of every topic, drawn from its seed (a new
+// seed each time). Printed as milliseconds per sheet: the first sheet (cold: the
+// code not yet compiled, the constants and units not yet worked out), then the
+// median and the worst of the next 50, beside the target of 20 ms.
+{
+  const { practiceQuestions } = PAGE;
+  const times = [];
+  for (let k = 0; k <= 50; k++) {
+    const t0 = process.hrtime.bigint();
+    const qs = practiceQuestions({ count: 40, seed: 1000 + k });
+    times.push(Number(process.hrtime.bigint() - t0) / 1e6);
+    if (qs.length !== 40) throw new Error(`worksheet ${1000 + k}: ${qs.length} questions`);
+  }
+  const first = times.shift();
+  times.sort((a, b) => a - b);
+  console.log(`${'40-question worksheet, every topic: first, median, worst'.padEnd(58)} ${first.toFixed(2).padStart(6)} ms  `
+    + `${times[25].toFixed(2)} ms  ${times[49].toFixed(2)} ms  (target \u2264 20 ms)`);
+}

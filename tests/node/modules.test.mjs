@@ -93,6 +93,7 @@ test('the whole script runs its start-up: every control wired, the hook publishe
   const element = (sel) => ({
     value: '', innerHTML: '', textContent: '', hidden: false, dataset: {}, options: [],
     classList: { toggle() {} }, children: [], firstChild: null, replaceChildren() {}, append() {},
+    setAttribute() {}, removeAttribute() {},
     addEventListener: (type) => wired.push(`${sel} ${type}`),
   });
   Object.assign(globalThis, {

@@ -21,3 +21,6 @@ export * from '../../page/src/calc/units.js';
 export * from '../../page/src/data/constants.js';
 export * from '../../page/src/data/units.js';
 export * from '../../page/src/quiz/facts.js';
+export * from '../../page/src/quiz/seeded.js';
+export * from '../../page/src/quiz/practice.js';
+export * from '../../page/src/quiz/judge.js';

@@ -63,6 +63,33 @@ const RULES = {
   constant: {
     step: (r) => r.name + ', ' + r.sym + ': ' + (r.n === null ? 'exact.' : 'measured, known to ' + ruleFigures(r.n) + '.'),
   },
+  // Practice's reasons ('step' form, as the expression calculator's): rounding to
+  // n figures on the first dropped digit; writing in scientific notation or back,
+  // the exponent e and the figures n kept; a unit conversion by its factor's text,
+  // the figures (kind 'fig') or place (kind 'place') kept and whether a measured
+  // factor limits them; a constant recalled to n figures.
+  round: {
+    step: (r) => 'Rounding to ' + ruleFigures(r.n) + ': the first dropped digit is ' + r.dropped
+      + (Number(r.dropped) >= 5 ? ', 5 or more, so the last kept digit goes up by one.' : ', less than 5, so the kept digits stay as they are.'),
+  },
+  sci: {
+    step: (r) => 'Scientific notation: one non-zero digit before the decimal point and a power of ten for the places it moved (10^'
+      + r.e + '); the coefficient keeps the ' + ruleFigures(r.n) + '.',
+  },
+  plain: {
+    step: (r) => 'Plain decimal: 10^' + r.e + ' moves the decimal point ' + Math.abs(r.e) + ' place' + (Math.abs(r.e) === 1 ? '' : 's')
+      + ' to the ' + (r.e < 0 ? 'left' : 'right') + ', filling with zeros; it still shows ' + ruleFigures(r.n) + '.',
+  },
+  conversion: {
+    step: (r) => 'Unit conversion: ' + r.factor + ' ' + (r.kind === 'place'
+      ? '(a shift of the scale\'s zero, exact): the answer keeps the measured value\'s place (' + numPlace(r.n) + ').'
+      : r.limit ? 'is a measured factor with ' + ruleFigures(r.n) + ', and it limits the answer to them.'
+        : '(an exact factor, which never limits): the answer keeps the measured value\'s ' + ruleFigures(r.n) + '.'),
+  },
+  const: {
+    step: (r) => r.name + ' (' + r.cid + ') = ' + r.value + ' ' + r.unit + (r.exact ? ', exact by definition' : '')
+      + '; to ' + ruleFigures(r.n) + ', rounding on the first dropped digit.',
+  },
   exact: {
     step: (r) => RULE_EXACT + (r.n === 'result' ? 'this result, so it stays exact.'
       : 'the answer, so it is exact, shown ' + (r.n === 'full' ? 'in full.' : 'to 15 significant figures.')),

@@ -1,6 +1,7 @@
 // The quiz pane: ten questions in turn with feedback and a score.
 import { QS, quizMarkup, quizRound } from '../quiz/round.js';
 import { $, $$ } from './dom.js';
+import { quizNameAnswer } from './practice.js';
 import { onPaneOpen } from './shell.js';
 
 // A fresh quiz, drawn at question 1.
@@ -38,6 +39,7 @@ function showQ() {
       x.disabled = true;
       if (it.o[k] === it.a) x.classList.add('ok');
     });
+    quizNameAnswer(btns, it.o.indexOf(it.a), i);
     if (!good) b.classList.add('bad');
     const fb = $('.qfb', body);
     fb.innerHTML = '<p class="' + (good ? 'okt' : 'badt') + '"><b>' + (good ? 'Correct.' : 'Not quite.') + '</b> '
