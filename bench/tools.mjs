@@ -40,6 +40,20 @@ const long = (chunk, i) => {
 const EXPR500 = ['(12.11 + 18.0) \u00d7 1.013 \u2212 ', '4.56 \u00f7 1.4 + ', 'log(2.0e-3) + ', '1.0 + ',
   '(3.14159 \u2212 2.0) \u00d7 1.0e2 + ', 'sqrt(2.00) \u00d7 '].map(long);
 
+// Expressions with units and constants: six operations each, and about 500 characters.
+const UNIT6 = ['2.0 mol \u00d7 18.02 g/mol + 12.0 g \u2212 25.0 mL \u00d7 1.00 g/mL \u00f7 2# + 3.0 g',
+  '1.00 atm \u00d7 22.4 L / (R \u00d7 273 K) + 0.50 mol \u2212 2.5 mmol \u00d7 2',
+  'h \u00d7 c / (500. nm) \u00d7 N_A \u2192 kJ/mol',
+  '4.184 J/(g\u00b7\u00b0C) \u00d7 50.0 g \u00d7 (35.2 \u00b0C \u2212 22.1 \u00b0C) + 1.0 kJ',
+  '1.0 m + 25 cm \u2212 3.0 mm \u00d7 2 + 1.5 km / 1000 \u2212 0.10 m',
+  '\u2212log(2.0e-3 M) + 14.00 \u2212 log(1.0e-7 M) \u00d7 2.0'];
+const UNIT500 = ['2.0 mol \u00d7 18.02 g/mol + ', '25.0 mL \u00d7 0.100 mol/L \u2192 mmol + ', '1.0 m + 25 cm + ',
+  '8.314 J/(mol\u00b7K) \u00d7 298 K + '].map((chunk, i) => {
+  let s = '';
+  while (s.length < 480) s += chunk.replace(' \u2192 mmol', '');
+  return s + (i + 1) + '.0 ' + ['g', 'mol', 'm', 'J/mol'][i];
+});
+
 const TOOLS = [
   { name: 'counter (sfIn)', tab: 'sf', field: '#sfIn', others: [] },
   { name: 'rounding tool (rIn)', tab: 'sf', field: '#rIn', others: [['#rN', '12']] },
@@ -48,6 +62,9 @@ const TOOLS = [
   { name: 'converter, length (uv)', tab: 'units', field: '#uv', others: [], texts: CONV_TEXTS },
   { name: 'converter, mass to u (uv)', tab: 'units', field: '#uv', others: [['#uc', 'mass'], ['#ut', 'u']], texts: CONV_TEXTS },
   { name: 'expression, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: EXPR6 },
+  { name: 'expression with units, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: UNIT6 },
+  { name: `expression with units, ${Math.min(...UNIT500.map((t) => t.length))}-${Math.max(...UNIT500.map((t) => t.length))} characters (xIn)`,
+    tab: 'calc', field: '#xIn', others: [], texts: UNIT500, target: 1 },
   { name: `expression, ${Math.min(...EXPR500.map((t) => t.length))}-${Math.max(...EXPR500.map((t) => t.length))} characters (xIn)`,
     tab: 'calc', field: '#xIn', others: [], texts: EXPR500, target: 1 },
 ];

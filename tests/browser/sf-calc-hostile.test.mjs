@@ -35,9 +35,10 @@ const HOSTILE_EXPR = [
 
 // Elements the outputs are built from; anything else there was injected. The panes'
 // status lines (sfSay, calcSay) hold copies of the outputs' answer lines and errors
-// for screen readers, and are checked as outputs too.
-const OWN_TAGS = new Set(['DIV', 'SPAN', 'UL', 'OL', 'LI', 'P', 'B', 'U', 'SUP', 'BR']);
-const OUTPUTS = ['#sfOut', '#rOut', '#calcOut', '#xOut', '#sfSay', '#calcSay'];
+// for screen readers, and the line under the expression field (xAt) the typed text
+// around an error with its position marked: they are checked as outputs too.
+const OWN_TAGS = new Set(['DIV', 'SPAN', 'UL', 'OL', 'LI', 'P', 'B', 'U', 'SUP', 'BR', 'S', 'MARK']);
+const OUTPUTS = ['#sfOut', '#rOut', '#calcOut', '#xOut', '#sfSay', '#calcSay', '#xAt'];
 
 // The page's own element count outside the outputs, the foreign elements inside
 // them, and the flag a running script would set.
@@ -46,7 +47,9 @@ function inspect(page) {
     const outs = outputs.map((s) => document.querySelector(s));
     const inside = outs.reduce((k, o) => k + o.getElementsByTagName('*').length, 0);
     const foreign = outs.flatMap((o) => Array.from(o.getElementsByTagName('*')))
-      .filter((e) => !own.includes(e.tagName) || e.attributes.length > (e.className ? 1 : 0))
+      // A class, and the number of a step shown after a cut in a long list, are the page's own.
+      .filter((e) => !own.includes(e.tagName) || Array.from(e.attributes).some((a) => a.name !== 'class'
+        && !(e.tagName === 'LI' && a.name === 'value' && /^\d+$/.test(a.value))))
       .map((e) => e.outerHTML.slice(0, 80));
     return {
       outside: document.getElementsByTagName('*').length - inside,
@@ -77,7 +80,9 @@ test('hostile text in every field injects nothing and runs nothing', async () =>
     assert.equal(now.pwned, 0, `${what}: a script ran`);
     assert.equal(now.outside, base.outside, `${what}: elements were added outside the outputs`);
     assert.deepEqual(now.foreign, [], `${what}: foreign markup in an output`);
-    for (const t of now.text) {
+    // The line under the expression field shows the typed text itself, as text (its
+    // markup is checked above); every other output shows only texts the page makes.
+    for (const t of now.text.filter((x, i) => OUTPUTS[i] !== '#xAt')) {
       // The one sentence of the page's own that says "undefined" is set aside.
       const own = t.replace('Division by zero is undefined.', '');
       assert.doesNotMatch(own, /NaN|Infinity|undefined|onerror|onload|pwned/, what);
