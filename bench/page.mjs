@@ -64,7 +64,7 @@ await browser.close();
 
 const row = (name, value, target) => console.log(`${name.padEnd(50)} ${String(value).padStart(14)}   ${target}`);
 console.log('Page (headless Chromium)');
-row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 81920');
+row('page size (bytes)', fs.statSync(pagePath).size, 'target ≤ 131072 (128 KB with the units, uncertainties and practice)');
 row(`UI start-up to CU, median of ${LOADS} (ms)`, median(startups).toFixed(3), 'target ≤ 5');
 // The load time drifts with the machine's other work, so the quartiles show how far.
 const sortedRatios = [...ratios].sort((a, b) => a - b);
