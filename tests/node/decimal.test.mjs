@@ -388,3 +388,11 @@ test('a rounding point within an approximation\'s error bound is found; one outs
     assert.equal(p && D.decRaw(p), want, `${D.decRaw(x)} at ${d}`);
   }
 });
+
+test('decLen: the digits of whole numbers of any length, at every power of ten', () => {
+  for (let k = 1; k <= 420; k++) {
+    const p = 10n ** BigInt(k);
+    for (const b of [p - 1n, p, p + 1n, -p, 2n ** BigInt(k)]) assert.equal(PAGE.decLen(b), (b < 0n ? -b : b).toString().length, String(b));
+  }
+  assert.equal(PAGE.decLen(0n), 1);
+});

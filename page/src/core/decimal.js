@@ -33,8 +33,16 @@ function decP10(k) {
   return DEC_P10[k] || (DEC_P10[k] = 10n ** BigInt(k));
 }
 
+// The number of decimal digits of b. Long numbers are measured through their
+// hexadecimal text, which is several times quicker to make than the decimal one, and
+// set right against the powers of ten.
 export function decLen(b) {
-  return b.toString().length;
+  if (b < 0n) b = -b;
+  if (b < 1000000000000000n) return b.toString().length;
+  let d = Math.floor((b.toString(16).length - 1) * 4 * Math.LOG10E * Math.LN2) + 1;
+  while (b >= decP10(d)) d++;
+  while (d > 1 && b < decP10(d - 1)) d--;
+  return d;
 }
 
 // log10(10^a + 10^b + ...): the bound of a sum of errors.
