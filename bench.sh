@@ -9,6 +9,9 @@ cd "$(dirname "$0")"
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
+echo "== Build: bundling the UI modules =="
+node bench/bundle.mjs
+echo
 echo "== Launcher =="
 bash bench/launcher/run.sh build
 echo
