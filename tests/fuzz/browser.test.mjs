@@ -71,7 +71,9 @@ async function storm({ seed, count, first }) {
   }
   // Expressions: pieces joined by operators, brackets and functions, some broken.
   const PARTS = ['12.11', '18.0', '1.013', '2#', '1000#', '3.0e-4', '2.0 × 10^-3', '-4.5', '0', '0.0', '1e400',
-    '6.022e23', '100.', '1,200', '9.995'];
+    '6.022e23', '100.', '1,200', '9.995', '2.0 mol', '18.02 g/mol', '25.0 mL', '0.100 mol/L', '8.314 J/(mol·K)',
+    '25.0 °C', '273 K', 'R', 'N_A', 'h', 'c', '500. nm', '1.00 atm', '22.4 L', '2.0e-3 M', '9.81 m/s^2', '3.0 s',
+    '1.5 fl oz', '2 min', '12,5', '1\u200b2', '-300 °C', '2.0 m → cm', '1.0 kg → mol'];
   const JOINS = [' + ', ' − ', ' × ', ' ÷ ', '*', '/', '-', '^', '^2', ' ^ 0.5# ', ''];
   function randomExpr() {
     let s = '';
@@ -111,7 +113,8 @@ async function storm({ seed, count, first }) {
   function check() {
     if (window.__fuzzHit) return `script from typed text ran (${window.__fuzzHit})`;
     if (fz.violation) return `policy violation: ${fz.violation}`;
-    const foreign = qa('img, svg, iframe, object, embed, a:not(#mpLink), form, input:not([id]), link, style + style');
+    // The practice and worksheet topics are the page's own boxes without ids.
+    const foreign = qa('img, svg, iframe, object, embed, a:not(#mpLink), form, input:not([id]):not(.topics input), link, style + style');
     if (foreign.length) return `injected element <${foreign[0].tagName.toLowerCase()}>`;
     if (qa('script').length !== scriptCount) return 'a script element was added';
     for (const el of qa('main *')) {

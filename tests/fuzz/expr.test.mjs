@@ -19,10 +19,14 @@ const ALPHABET = [
   '^', '^2', '^-1', '(', '(', ')', ')', 'log(', 'ln(', 'sqrt(', 'exp(', '10^(', '#', ',', ',000', 'e', 'E', 'e-',
   ' \u00d7 10^', 'x10^', '\u00b710^', '\u00d710\u207b\u00b3', '\u00b2', '\u2070', '\u207b', ' ', ' ', '\u00a0', '\t',
   'x', 'pi', 'NaN', '@', '<b>', '&', '"', '\ud83d\ude00', '\ud83d', '9'.repeat(30), '1e308', '1e-308', '999^',
+  // Units, constants and conversions, and their traps.
+  ' g', ' mol', ' mL', ' L', ' m', ' cm', ' K', ' \u00b0C', ' \u00b0F', ' J', ' atm', ' min', ' h', ' M', '/mol', '/(mol\u00b7K)',
+  '\u00b7', ' fl oz', ' \u00b5L', ' u', ' Pa', '\u00b3', '\u207b\u00b9', 'R', 'N_A', 'h', 'c', 'e', 'F', 'k_B', 'm_e', ' \u2192 ', ' -> ',
+  ' kJ', '\u200b', ',5', ' 000',
 ];
 
-const KEYS = ['answer', 'figures', 'place', 'exact', 'steps', 'error'];
-const STEP_KEYS = ['text', 'value', 'figures', 'place', 'rule', 'mark'];
+const KEYS = ['answer', 'unit', 'figures', 'place', 'exact', 'logOf', 'steps', 'note', 'error'];
+const STEP_KEYS = ['text', 'value', 'unit', 'figures', 'place', 'rule', 'mark', 'cancelled'];
 const ANSWER = /^-?\d+(?:\.\d*)?$|^-?\d(?:\.\d+)? \u00d7 10<sup>-?\d+<\/sup>$/;
 const BAD_WORDS = /NaN|Infinity|undefined/;
 const whole = (x) => Number.isInteger(x);

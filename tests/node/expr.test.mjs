@@ -64,6 +64,7 @@ const ANSWERS = [
   ['1.23 - 1.19', '0.04', 1, 2],
   ['abs(-0.0450) \u00d7 2#', '0.0900', 3, 4],
   ['abs(12.11 - 18.0)', '5.9', 2, 1],
+  ['0 \u00d7 10^.5', '0.0', 1, 1], // a zero times an approximation is exactly zero
   // Exact ties reached through powers and functions round as halves.
   ['2.25^1.5#', '3.38', 3, 2],
   ['0.25^1.5#', '0.13', 2, 2],

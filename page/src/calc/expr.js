@@ -437,7 +437,8 @@ function exprNeg(st, node) {
 // taken as that point, and its step says so; one whose bound stays too wide is
 // refused. null when nothing changes, else { v, note }.
 function exprSettle(st, v, prec) {
-  if (!v.approx) return null;
+  // An approximation known to no error at all (a zero times one) decides everything.
+  if (!v.approx || !(v.err > -Infinity)) return null;
   let point = null;
   let d = 0;
   if (v.c === 0n || decLead(v) + 1 <= v.err + 0.31) point = decNearPoint(v, -Math.ceil(v.err) + 1, false) || decNearPoint(v, 0, false);
