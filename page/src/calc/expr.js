@@ -81,7 +81,7 @@ function exprHas(table, key) {
 // statements: ';', or a line break where the statement before is complete), '='
 // (when the text defines a name), or the operator's ASCII form (c as typed); sp when
 // white space stands before it. "fl oz" is one word.
-function exprTokens(text) {
+function exprTokens(text, seps) {
   const out = [];
   const names = exprNames(text);
   let sp = false;
@@ -98,7 +98,7 @@ function exprTokens(text) {
     }
     const t = { at: i, end: i + n, sp };
     const prev = out[out.length - 1];
-    if (nl && out.length) exprLineBreak(out, t, m[7] || m[6] || c);
+    if (nl && out.length && exprLineBreak(out, t, m[7] || m[6] || c)) seps.push(t.at - 1);
     sp = false;
     nl = false;
     if (m[2]) {
@@ -124,7 +124,7 @@ function exprTokens(text) {
       out.push(Object.assign(t, { k: 'pm', c: text.slice(i, i + 3), end: i + 3 }));
     } else if (m[7]) out.push(Object.assign(t, { k: EXPR_OPS[m[7]], c: m[7] }));
     else if (c === '\u00b1') out.push(Object.assign(t, { k: 'pm', c }));
-    else if (c === ';') out.push(Object.assign(t, { k: 'sep', c }));
+    else if (c === ';') seps.push(out.push(Object.assign(t, { k: 'sep', c })) && i);
     else if (c === '=' && names.size) out.push(Object.assign(t, { k: '=', c }));
     else if (c === '%' && prev && prev.k === 'n' && out.length > 1 && out[out.length - 2].k === 'pm') out.push(Object.assign(t, { k: '%', c }));
     else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
@@ -153,11 +153,13 @@ function exprNames(text) {
 // stay one sum. c: the next token's character.
 function exprLineBreak(out, t, c) {
   const last = out[out.length - 1];
-  if (last.k === 'sep' || EXPR_GOES_ON.includes(last.k) || (c && /^[-+*/^)\u00d7\u00f7\u2212\u2013\u00b7%\u00b1]/.test(c))) return;
-  if (c === '\u2192' || c === '->') return;
+  if (last.k === 'sep' || EXPR_GOES_ON.includes(last.k) || (c && /^[-+*/^)\u00d7\u00f7\u2212\u2013\u00b7%\u00b1]/.test(c))) return false;
+  if (c === '\u2192' || c === '->') return false;
   let depth = 0;
   for (let j = out.length - 1; j >= 0 && out[j].k !== 'sep'; j--) depth += out[j].k === '(' ? 1 : out[j].k === ')' ? -1 : 0;
-  if (depth <= 0) out.push({ k: 'sep', c: '\n', at: t.at - 1, end: t.at, sp: true });
+  if (depth > 0) return false;
+  out.push({ k: 'sep', c: '\n', at: t.at - 1, end: t.at, sp: true });
+  return true;
 }
 
 // Characters a reader cannot see, by name.
@@ -959,7 +961,6 @@ function exprStatements(st, text) {
     if (t.k === 'sep') parts.push([]);
     else parts[parts.length - 1].push(t);
   }
-  st.seps = all.filter((t) => t.k === 'sep').map((t) => t.at);
   const whole = parts.length === 1;
   let end = null;
   for (const part of parts) {
@@ -992,8 +993,9 @@ function exprStatements(st, text) {
 
 // A name may be defined once, and may not be a function's, a constant's or a unit's.
 function exprDefinable(st, w) {
-  if (!w.name) {
-    const what = w.fn ? 'a function' : w.constant ? 'a constant' : 'a unit';
+  const fn = exprHas(FUNCS, w.v.toLowerCase());
+  if (!w.name || fn || constValue(w.v) !== null || unitOf(w.v) !== null || w.v === 'fl') {
+    const what = fn ? 'a function' : constValue(w.v) !== null ? 'a constant' : 'a unit';
     exprFail("'" + w.v + "'@ is " + what + ': choose another name for the quantity, as in ' + w.v + '_1.', w.at);
   }
   if (st.defs.has(w.v)) exprFail("'" + w.v + "'@ is defined twice: a name stands for one measurement.", w.at);
@@ -1034,7 +1036,7 @@ export function exprEval(text) {
   if (typeof text !== 'string' || text.trim() === '') return out;
   const st = { t: [], i: 0, depth: 0, nodes: [], steps: [], written: [], text, defs: new Map(), seps: [] };
   try {
-    st.t = exprTokens(text);
+    st.t = exprTokens(text, st.seps);
     const end = exprStatements(st, text);
     if (!end) return out;
     exprPasses(st, exprWpMax(st));
