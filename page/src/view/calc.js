@@ -195,10 +195,10 @@ function toolsSup(text) {
 // The repeated-readings tool: n, mean, s, s/√n and mean ± u, or why not; its
 // button puts "mean ± u unit" into the expression field.
 function toolsReadings() {
-  const out = $('#rOut');
-  const field = $('#rIn');
+  const out = $('#readOut');
+  const field = $('#readIn');
   const r = readingsOf(field.value);
-  $('#rUse').disabled = !!r.error || r.n === 0;
+  $('#readUse').disabled = !!r.error || r.n === 0;
   toolsInvalid(field, out, r.error);
   if (r.error) {
     out.replaceChildren(toolsEl('p', 'err', r.error));
@@ -217,7 +217,7 @@ function toolsReadings() {
 }
 
 function toolsUseReadings() {
-  const r = readingsOf($('#rIn').value);
+  const r = readingsOf($('#readIn').value);
   if (r.error || r.n === 0) return;
   const field = $('#xIn');
   field.value = r.expr;
@@ -270,7 +270,7 @@ export function initCalc() {
   calc();
   $('#xIn').addEventListener('input', toolsShowExpr);
   toolsShowExpr();
-  $('#rIn').addEventListener('input', toolsReadings);
-  $('#rUse').addEventListener('click', toolsUseReadings);
+  $('#readIn').addEventListener('input', toolsReadings);
+  $('#readUse').addEventListener('click', toolsUseReadings);
   toolsReadings();
 }
