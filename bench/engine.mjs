@@ -114,6 +114,13 @@ function perEval(label, text, target) {
 perEval(`exprEval, 6 operations (${SIX.length} characters)`, SIX, 300);
 perEval(`exprEval, ${LONG.length} characters`, LONG, 1000);
 
+// With uncertainties: 6 sources (four typed, two named and used more than once) in
+// 10 operations, propagated beside the figures.
+const UNC = 'mass = 12.11 \u00b1 0.02 g; vol = 10.0(1) mL; (mass / vol + 1.013 \u00b1 0.004 g/mL) \u00d7 (2.50 \u00b1 0.03)^2 '
+  + '\u2212 mass / (4.56 \u00b1 0.05 mL) \u00d7 log(2.0 \u00b1 0.1) \u2212 mass / vol';
+if (exprEval(UNC).uncertainty.budget.length !== 6) throw new Error('the uncertainty benchmark lost a source');
+perEval('exprEval, 6 sources with \u00b1 and 10 operations', UNC, 500);
+
 // Hostile inputs: each must finish within 100 ms per keystroke (or be refused at
 // once with a message). Printed as milliseconds per evaluation, the best of 5.
 const ONE01 = '1.' + '0'.repeat(33) + '1';

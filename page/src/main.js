@@ -4,6 +4,7 @@
 // worksheets are wired with the quiz, after it.
 import { tconv } from './calc/convert.js';
 import { exprEval } from './calc/expr.js';
+import { readingsOf } from './calc/readings.js';
 import { roundSig } from './core/doubles.js';
 import { parseNum, val } from './core/notation.js';
 import { decimals, sigfigs } from './core/sigfigs.js';
@@ -30,6 +31,8 @@ window.CU = {
   _t: { parseNum: parseNum, sigfigs: sigfigs, roundSig: roundSig, decimals: decimals, val: val, QG: QG, tconv: tconv },
   open: openTab,
   expr: exprEval,
+  // Repeated readings: { n, mean, s, u, unit, text, expr, error }.
+  readings: (text) => readingsOf(text),
 };
 
 // Practice for scripts: CU.practice({ types, count, seed }) gives the question

@@ -96,7 +96,7 @@ test('answers, with the figures and the place they keep', () => {
 
 test('the worked example: its steps with the carried digits', () => {
   assert.deepEqual(exprEval('(12.11 + 18.0) \u00d7 1.013'), {
-    answer: '30.5', unit: '', figures: 3, place: 1, exact: false, logOf: null, note: '', error: null,
+    answer: '30.5', unit: '', figures: 3, place: 1, exact: false, logOf: null, note: '', uncertainty: null, error: null,
     steps: [
       { text: '12.11 + 18.0', value: '30.11', unit: '', figures: 3, place: 1, mark: 3, cancelled: [],
         rule: 'Addition/subtraction: keep the least precise decimal place (2 decimal places and 1 decimal place \u2192 1 decimal place).' },
@@ -293,13 +293,13 @@ const ERRORS = [
 
 test('each error: one message naming what and where, no partial answer', () => {
   for (const [text, message, at] of ERRORS) {
-    assert.deepEqual(exprEval(text), { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: { message, at } },
+    assert.deepEqual(exprEval(text), { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', uncertainty: null, error: { message, at } },
       text.slice(0, 40));
   }
 });
 
 test('blank input shows nothing; nothing throws on any input; no output names a failed number', () => {
-  const blank = { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: null };
+  const blank = { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', uncertainty: null, error: null };
   for (const text of ['', '   ', '\u3000\t', null, undefined, 12, {}]) assert.deepEqual(exprEval(text), blank);
   const nested = exprEval('('.repeat(150) + '2.0' + ')'.repeat(150) + ' \u00d7 3.0');
   assert.equal(nested.answer, '6.0');

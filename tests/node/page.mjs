@@ -24,3 +24,5 @@ export * from '../../page/src/quiz/facts.js';
 export * from '../../page/src/quiz/seeded.js';
 export * from '../../page/src/quiz/practice.js';
 export * from '../../page/src/quiz/judge.js';
+export * from '../../page/src/calc/uncertainty.js';
+export * from '../../page/src/calc/readings.js';

@@ -4,12 +4,13 @@
 // by its typed name ("R", "N_A"); units combine, cancel and convert exactly. The
 // operations are the rows of ops.js; the precision of each result comes from the
 // precision model (precision.js), and each step's rule sentence from rules.js.
-import { decAddRound, decDigits, decDiv, decExp, decFull, decInRange, decInt, decLead, decLen, decMul, decNearPoint, decNeg, decNumber, decOf, decPow, decPow10, decRaw, decRoundSig, decSigDigits, decSub, decTrim, decWiden } from '../core/decimal.js';
+import { decAddRound, decDigits, decDiv, decExp, decFull, decInRange, decInt, decLead, decLen, decLn, decMake, decMul, decNearPoint, decNeg, decNumber, decOf, decOne, decPow, decPow10, decRaw, decRoundSig, decSigDigits, decSub, decTrim, decWiden } from '../core/decimal.js';
 import { NUM_SUP, numZerosAtEnd, parseNum } from '../core/notation.js';
 import { SIGFIG } from '../core/precision.js';
 import { ruleText } from '../core/rules.js';
-import { FUNCS, OPS, opsNames } from './ops.js';
+import { FUNCS, OPS, opsLn10, opsNames } from './ops.js';
 import { qtyBase, qtyCombine, qtyDimName, qtyFactor, qtyOf, qtyParse, qtyPow, qtySameDim, qtySup, qtyText } from './quantity.js';
+import { UNC_WIDE, uncFull, uncLin, uncReport, uncRough } from './uncertainty.js';
 import { constValue, unitOf } from './units.js';
 
 // Space | a number as the counter reads it ("2.0 × 10^-3" is one; digits grouped by
@@ -52,7 +53,7 @@ const EXPR_STEPS_MAX = 1000; // operations in one expression, so that each keyst
 
 const EXPR_LONG = 4000; // digits a product or quotient keeps exactly; longer ones are cut
 
-const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 × 10^-308 and 1.8 × 10^308 in size.';
+const EXPR_RANGE = ' is out of range: numbers and results must be zero or between about 2.2 \u00d7 10^-308 and 1.8 \u00d7 10^308 in size.';
 
 // The units a chemist reports a quantity in when the expression's own symbols
 // give none, first match of dimension first.
@@ -73,40 +74,92 @@ function exprHas(table, key) {
   return Object.prototype.hasOwnProperty.call(table, key);
 }
 
-// Tokens { k, at, sp }: k 'n' (p, exact, src), 'w' (a word: v, and what it can be:
-// fn, constant, unit), 'sup' (n, the power, and c), 'to', or the operator's ASCII
-// form (c as typed); sp when white space stands before it. "fl oz" is one word.
-function exprTokens(text) {
+// Tokens { k, at, end, sp }: k 'n' (p, exact, src, and cu: the digits of a concise
+// uncertainty, "12.11(2)"), 'w' (a word: v, and what it can be: fn, constant, unit,
+// or name: a quantity the text defines), 'sup' (n, the power, and c), 'to', 'pm' (±,
+// or +/- after a number or its unit), '%' (after ± and a number), 'sep' (between
+// statements: ';', or a line break where the statement before is complete), '='
+// (when the text defines a name), or the operator's ASCII form (c as typed); sp when
+// white space stands before it. "fl oz" is one word.
+function exprTokens(text, seps) {
   const out = [];
+  const names = exprNames(text);
   let sp = false;
-  for (let i = 0, m; i < text.length; i += m[0].length) {
+  let nl = false;
+  for (let i = 0, m, n; i < text.length; i += n) {
     EXPR_TOKEN.lastIndex = i;
     m = EXPR_TOKEN.exec(text);
+    n = m[0].length;
     const c = m[8];
     if (m[1]) {
       sp = true;
+      nl = nl || m[1].includes('\n');
       continue;
     }
-    const t = { at: i, sp };
+    const t = { at: i, end: i + n, sp };
+    const prev = out[out.length - 1];
+    if (nl && out.length && exprLineBreak(out, t, m[7] || m[6] || c)) seps.push(t.at - 1);
     sp = false;
+    nl = false;
     if (m[2]) {
       const p = parseNum(m[2]);
       if (!p) exprFail('Unreadable number@.', i);
       out.push(Object.assign(t, { k: 'n', p, exact: !!m[3], src: m[2].replace(/[\u2009\u202f\u00a0]/g, ' ') + m[3] }));
+      // "12.11(2)": digits in brackets right after a number with a point are its uncertainty.
+      if (p.dot && p.exp === null && !m[3]) {
+        EXPR_CONCISE.lastIndex = i + n;
+        const cu = EXPR_CONCISE.exec(text);
+        if (cu) [t.cu, t.end, n] = [cu[1], i + n + cu[0].length, n + cu[0].length];
+      }
     } else if (m[4]) {
-      const prev = out[out.length - 1];
       if (m[4] === 'oz' && prev && prev.k === 'w' && prev.v === 'fl' && t.sp) {
-        Object.assign(prev, { v: 'fl oz', unit: true });
+        Object.assign(prev, { v: 'fl oz', unit: true, end: t.end });
         continue;
       }
-      out.push(Object.assign(t, exprWord(m[4], i)));
+      out.push(Object.assign(t, names.has(m[4]) ? { k: 'w', v: m[4], name: true } : exprWord(m[4], i)));
     } else if (m[5]) out.push(Object.assign(t, { k: 'sup', c: m[5][0], n: Number(Array.from(m[5], (s) => NUM_SUP[s]).join('')) }));
     else if (m[6]) out.push(Object.assign(t, { k: 'to', c: m[6] }));
-    else if (m[7]) out.push(Object.assign(t, { k: EXPR_OPS[m[7]], c: m[7] }));
+    else if (m[7] === '+' && /^\/[-\u2212]/.test(text.slice(i + 1, i + 3)) && prev && (prev.k === 'n' || prev.k === 'sup' || exprIsUnit(prev))) {
+      n = 3;
+      out.push(Object.assign(t, { k: 'pm', c: text.slice(i, i + 3), end: i + 3 }));
+    } else if (m[7]) out.push(Object.assign(t, { k: EXPR_OPS[m[7]], c: m[7] }));
+    else if (c === '\u00b1') out.push(Object.assign(t, { k: 'pm', c }));
+    else if (c === ';') seps.push(out.push(Object.assign(t, { k: 'sep', c })) && i);
+    else if (c === '=' && names.size) out.push(Object.assign(t, { k: '=', c }));
+    else if (c === '%' && prev && prev.k === 'n' && out.length > 1 && out[out.length - 2].k === 'pm') out.push(Object.assign(t, { k: '%', c }));
     else if (c === '#') exprFail("'#'@ must follow a number directly, as in 2#.", i);
     else if (c) exprFail(exprUnexpected(text, c, i), i);
   }
   return out;
+}
+
+const EXPR_GOES_ON = ['+', '-', '*', '/', '^', '(', '=', 'pm', 'to'];
+
+const EXPR_CONCISE = /\((\d+)\)/y;
+
+// The names a text defines: the words before '=' at the start of a statement.
+function exprNames(text) {
+  const names = new Set();
+  if (!text.includes('=')) return names;
+  for (const m of text.matchAll(/(?:^|[;\n])[ \t\u2009\u202f\u00a0]*([A-Za-z\u00b5\u03bc\u00c5][A-Za-z\u00b5\u03bc]*(?:_[A-Za-z0-9]+)?)[ \t]*=/g)) {
+    names.add(m[1]);
+  }
+  return names;
+}
+
+// A line break ends a statement when the statement before it is complete (it ends
+// in neither an operator nor an open bracket) and the next line does not go on with
+// an operator, a closing bracket or a unit's power, so that "2 +\n3" and "2\n− 3"
+// stay one sum. c: the next token's character.
+function exprLineBreak(out, t, c) {
+  const last = out[out.length - 1];
+  if (last.k === 'sep' || EXPR_GOES_ON.includes(last.k) || (c && /^[-+*/^)\u00d7\u00f7\u2212\u2013\u00b7%\u00b1]/.test(c))) return false;
+  if (c === '\u2192' || c === '->') return false;
+  let depth = 0;
+  for (let j = out.length - 1; j >= 0 && out[j].k !== 'sep'; j--) depth += out[j].k === '(' ? 1 : out[j].k === ')' ? -1 : 0;
+  if (depth > 0) return false;
+  out.push({ k: 'sep', c: '\n', at: t.at - 1, end: t.at, sp: true });
+  return true;
 }
 
 // Characters a reader cannot see, by name.
@@ -136,7 +189,7 @@ function exprWord(w, at) {
   const fn = exprHas(FUNCS, w.toLowerCase());
   const constant = constValue(w) !== null;
   const unit = w !== 'fl' && unitOf(w) !== null;
-  if (/^x$/i.test(w)) exprFail("'" + w + "'@ is not an operator: multiply with × or *.", at);
+  if (/^x$/i.test(w)) exprFail("'" + w + "'@ is not an operator: multiply with \u00d7 or *.", at);
   if (!fn && !constant && !unit && w !== 'fl') exprFail('Unknown word@: the functions are ' + opsNames() + '.', at);
   return { k: 'w', v: fn ? w.toLowerCase() : w, fn, constant, unit };
 }
@@ -185,7 +238,12 @@ function exprPower(st) {
 function exprPrimary(st) {
   const t = st.t[st.i++];
   if (!t) exprFail("Expected a number at the end, after '" + exprTokText(st.t[st.i - 2]) + "'.", st.end);
-  if (t.k === 'n') return exprNode(st, { k: 'num', t, at: t.at, u: exprUnits(st, false) });
+  if (t.k === 'n') return exprMeasured(st, exprNode(st, { k: 'num', t, at: t.at, u: exprUnits(st, false) }));
+  if (t.k === 'w' && t.name) {
+    const def = st.defs.get(t.v);
+    if (!def) exprFail("'" + t.v + "'@ is used before it is defined: define it in an earlier statement.", t.at);
+    return exprNode(st, { k: 'ref', def, name: t.v, at: t.at });
+  }
   if (t.k === 'w' && !t.fn) {
     if (t.constant) {
       // A constant's unit symbols count as written where the constant stands.
@@ -205,7 +263,39 @@ function exprPrimary(st) {
   if (!st.t[st.i]) exprFail("Missing ')' for the '('@.", open.at);
   exprEnd(st, ')');
   st.i++;
+  // "(12.11 ± 0.02) mL": a unit after the brackets of one measured number is its unit.
+  if (t.k === '(' && a.k === 'num' && a.unc && !a.u && exprIsUnit(st.t[st.i])) {
+    a.u = exprUnits(st, false);
+    if (a.unc.u) exprFail('The unit after the brackets@ would be a second unit for ' + a.unc.src + '.', open.at);
+  }
   return t.k === 'w' ? exprNode(st, { k: 'fn', f: t.v, a, at: t.at }) : a;
+}
+
+// A typed number's uncertainty, when one follows it: "± 0.02", "+/- 0.02", "± 2 %",
+// "± 3 g" (which gives a number without a unit its unit), or the concise form the
+// tokens carry ("12.11(2)"). node.unc: { t (the uncertainty's number, or null for the
+// concise form), pct, u (its unit, or null), src (the measurement as typed) }.
+function exprMeasured(st, node) {
+  const pm = st.t[st.i];
+  const cu = node.t.cu;
+  if (!pm || pm.k !== 'pm') {
+    if (cu) node.unc = { t: null, pct: false, u: null, src: st.text.slice(node.at, st.t[st.i - 1].end) };
+    return node;
+  }
+  if (cu) exprFail("A number with its uncertainty in brackets takes no '" + pm.c + "'@ as well.", pm.at);
+  if (node.t.exact) exprFail('An exact number (' + node.t.src + ") has no uncertainty: drop the '#' or the '" + pm.c + "'@.", pm.at);
+  st.i++;
+  const t = st.t[st.i];
+  if (t && (t.k === '-' || (t.k === 'n' && t.p.sign === '-'))) exprFail('An uncertainty cannot be negative@: write it as a size, as in 12.11 \u00b1 0.02.', t.at);
+  if (!t || t.k !== 'n') exprFail("Expected an uncertainty after '" + pm.c + "'@, as in 12.11 \u00b1 0.02.", t ? t.at : st.end);
+  if (t.exact || t.cu) exprFail('An uncertainty is a plain number@, as in 12.11 \u00b1 0.02.', t.at);
+  st.i++;
+  const pct = st.t[st.i] && st.t[st.i].k === '%';
+  if (pct) st.i++;
+  const u = pct ? null : exprUnits(st, false);
+  if (u && !node.u) node.u = u;
+  node.unc = { t, pct, u: u && node.u !== u ? u : null, src: st.text.slice(node.at, st.t[st.i - 1].end) };
+  return node;
 }
 
 // True when the token is a word that names a unit.
@@ -303,6 +393,8 @@ function exprEnd(st, closing) {
   if (!t || t.k === closing) return;
   if (t.k === ')') exprFail("Unexpected ')'@: there is no '(' to close.", t.at);
   if (t.k === 'sup') exprFail("Unexpected '" + t.c + "'@: write powers with ^, as in 3^2.", t.at);
+  if (t.k === '=') exprFail("Unexpected '='@: a statement defines one name at its start, as in mass = 12.11 \u00b1 0.02 g.", t.at);
+  if (t.k === 'pm') exprFail("Unexpected '" + t.c + "'@: an uncertainty follows a typed number, as in 12.11 \u00b1 0.02.", t.at);
   exprFail("Missing an operator before '" + exprTokText(t) + "'@.", t.at);
 }
 
@@ -374,7 +466,7 @@ function exprStep(st, v, id, operands, text, options, more) {
     c = EXPR_MODEL.combine(id, precs, v, options);
   }
   const m = more || {};
-  const r = { v, prec: c.prec, u: m.u || [], pt: m.pt || null };
+  const r = { v, prec: c.prec, u: m.u || [], pt: m.pt || null, d: m.d || null };
   const shown = exprShow(r);
   r.text = shown.text;
   r.step = {
@@ -403,7 +495,38 @@ function exprNum(st, node) {
   const t = node.t;
   const v = exprCheck(decOf(t.p), node.at, 'number');
   const u = node.u || [];
-  return exprAboveZero({ v, prec: EXPR_MODEL.typed(t.p, t.exact, v), text: t.src, u, pt: exprScale(u) }, node.at);
+  const d = node.unc ? exprSource(st, node, v, u) : null;
+  return exprAboveZero({ v, prec: EXPR_MODEL.typed(t.p, t.exact, v), text: t.src, u, pt: exprScale(u), d }, node.at);
+}
+
+// A typed measurement as a source of uncertainty: its u in the number's own unit
+// (a relative one a percentage of |v|; "12.11 mL ± 20 µL" converted); its
+// sensitivities { itself: 1 }.
+function exprSource(st, node, v, unit) {
+  const c = node.unc;
+  let u;
+  let uText;
+  if (!c.t) {
+    u = decMake(false, BigInt(node.t.cu), -node.t.p.frac.length, 1n, false);
+    uText = uncFull(u);
+  } else {
+    u = decOf(c.t.p);
+    uText = c.t.src;
+    if (c.pct) {
+      u = decDiv(decMul(v.neg ? decNeg(v) : v, u), decMake(false, 1n, 2, 1n, false));
+      uText = uncFull(u);
+    } else if (c.u) {
+      const du = qtyOf(c.u).dim;
+      if (!qtySameDim(du, qtyOf(unit).dim)) {
+        exprFail('The uncertainty of ' + c.src + '@ is ' + qtyDimName(du) + ', unlike its value (' + qtyDimName(qtyOf(unit).dim) + ').', c.t.at);
+      }
+      u = decMul(u, qtyFactor(c.u, unit));
+      uText = uncFull(u);
+    }
+  }
+  node.src = st.src.length;
+  st.src.push({ label: c.src, value: node.t.src, u, uText, unit: qtyText(unit), rel: c.pct ? c.t.src : null });
+  return new Map([[node.src, decOne()]]);
 }
 
 // A temperature on a scale is never below absolute zero.
@@ -420,13 +543,45 @@ function exprConst(st, node) {
   const c = constValue(node.t.v);
   const known = { prec: EXPR_MODEL.known(c.v, c.figures) };
   return exprStep(st, c.v, 'constant', [known], node.t.v, { name: c.rec.name, sym: node.t.v, n: c.figures },
-    { u: qtyParse(c.rec.unit) });
+    { u: qtyParse(c.rec.unit), d: c.rec.u ? exprConstSource(st, node.t.v, c) : null });
+}
+
+// A measured constant with a standard uncertainty: one source wherever it stands.
+function exprConstSource(st, name, c) {
+  if (!st.consts.has(name)) {
+    const u = decOf(parseNum(c.rec.u));
+    st.consts.set(name, st.src.length);
+    st.src.push({ label: name, value: uncFull(c.v), u, uText: uncFull(u), unit: qtyText(qtyParse(c.rec.unit)), rel: null });
+  }
+  return new Map([[st.consts.get(name), decOne()]]);
+}
+
+// A name stands for its statement's result: the same sources wherever it is used.
+function exprRef(st, node) {
+  return Object.assign({}, node.def.r, { step: null });
+}
+
+// A statement that defines a name ends with a step that says so; a name given to a
+// single typed measurement names it in the budget.
+function exprDef(st, node) {
+  const r = node.a.r;
+  const shown = exprShow(r);
+  const one = node.a.a.k === 'num' && node.a.a.unc ? node.a.a : null;
+  if (one) st.src[one.src].label = node.name;
+  st.steps.push({
+    text: node.name, value: shown.text, unit: qtyText(r.u), figures: r.prec.exact ? null : r.prec.fig,
+    place: r.prec.exact ? null : r.prec.place, mark: shown.mark, cancelled: [],
+    rule: 'Defined: ' + node.name + ' stands for this value wherever it is used'
+      + (r.d ? ', one measurement with one uncertainty.' : '.'),
+  });
+  return r;
 }
 
 function exprNeg(st, node) {
   const a = node.a.r;
-  if (exprLiteral(node.a)) return exprAboveZero({ v: decNeg(a.v), prec: a.prec, text: '-' + a.text, u: a.u, pt: a.pt }, node.at);
-  return exprAboveZero(exprStep(st, decNeg(a.v), 'same', [a], '-(' + exprSay(a) + ')', { say: 'sign' }, { u: a.u, pt: a.pt }), node.at);
+  const d = uncLin(st.wp, a.d, EXPR_MINUS);
+  if (exprLiteral(node.a)) return exprAboveZero({ v: decNeg(a.v), prec: a.prec, text: '-' + a.text, u: a.u, pt: a.pt, d }, node.at);
+  return exprAboveZero(exprStep(st, decNeg(a.v), 'same', [a], '-(' + exprSay(a) + ')', { say: 'sign' }, { u: a.u, pt: a.pt, d }), node.at);
 }
 // An approximate step value decides its rounding (at its kept place, or to 15 figures
 // when exact) and the digits its step shows only when no value within its error bound
@@ -476,7 +631,8 @@ function exprConvert(st, r, to, at) {
   const x = exprCheck(decMul(r.v, qtyFactor(r.u, to)), at, 'result');
   if (decSub(x, r.v).c === 0n) return Object.assign({}, r, { u: to, pt: null });
   const figures = qtyOf(qtyCombine(r.u, to, -1).f).figures;
-  return exprStep(st, x, 'convert', [r], exprSay(r) + ' \u2192 ' + (qtyText(to) || 'a pure number'), { f: figures }, { u: to });
+  return exprStep(st, x, 'convert', [r], exprSay(r) + ' \u2192 ' + (qtyText(to) || 'a pure number'), { f: figures },
+    { u: to, d: uncLin(st.wp, r.d, qtyFactor(r.u, to)) });
 }
 
 // A temperature r on its scale (r.pt) taken to the scale `to` ('K', '°C', '°F') by
@@ -496,7 +652,7 @@ function exprPoint(st, r, to, at) {
     const last = i === ops.length - 1;
     const v = exprCheck(OPS[op].exact(cur.v, k.v), at, 'result');
     cur = exprStep(st, v, OPS[op].rule, [cur, k], exprSay(cur) + ' ' + OPS[op].sym + ' ' + text, undefined,
-      { u: last ? [{ s: to, p: 1 }] : cur.u, pt: last ? (to === 'K' ? null : to) : cur.pt });
+      { u: last ? [{ s: to, p: 1 }] : cur.u, pt: last ? (to === 'K' ? null : to) : cur.pt, d: uncLin(st.wp, cur.d, OPS[op].parts(cur.v, k.v)[0]) });
   });
   return cur;
 }
@@ -546,6 +702,11 @@ function exprBin(st, node) {
   }
   if (row.zero && B.v.c === 0n) exprFail(row.zero, node.at);
   const v = exprCheck(exprCarry(st, row.exact(A.v, B.v), node.op), node.at, 'result');
+  if (A.d || B.d) {
+    const [da, db] = row.parts(A.v, B.v);
+    more.d = uncLin(st.wp, A.d, da, B.d, db);
+    if (node.op === '/') exprWide(st, B, node.b, "the divisor of a '\u00f7'");
+  }
   return exprAboveZero(exprStep(st, v, row.rule, [A, B], exprSay(A) + ' ' + row.sym + ' ' + exprSay(B), undefined, more), node.at);
 }
 
@@ -573,7 +734,9 @@ function exprAntilog(st, node, x, ten, text) {
   if (!(Math.abs(decNumber(x.v)) < (ten ? 309 : 712))) exprFail('The result@' + EXPR_RANGE, node.at);
   const wp = Math.max(st.wp, EXPR_MODEL.figures('antilog', [x.prec]) + EXPR_SPARE);
   const v = exprCheck(ten ? decPow10(x.v, wp) : decExp(x.v, wp), node.at, 'result');
-  return exprStep(st, v, 'antilog', [x], text, { ten });
+  const d = x.d && uncLin(st.wp, x.d, ten ? decMul(v, opsLn10(st.wp)) : v);
+  if (d) exprWide(st, x, null, ten ? 'the exponent of 10^(\u2026)' : 'the argument of exp', ten ? Math.LN10 : 1);
+  return exprStep(st, v, 'antilog', [x], text, { ten }, { d });
 }
 
 // The unit of a power: the base's factors times the exact exponent r, which must
@@ -614,7 +777,23 @@ function exprPow(st, node) {
   const wp = Math.max(st.wp, EXPR_MODEL.figures('power', [A.prec]) + EXPR_SPARE);
   const v = exprCheck(decPow(A.v, B.v, wp), node.at, 'result');
   // The power keeps the base's precision; a literal 10 counts as exact.
-  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true, null) } : A], text, undefined, { u });
+  return exprStep(st, v, 'power', [ten ? { prec: EXPR_MODEL.typed(null, true, null) } : A], text, undefined, { u, d: exprPowSlope(st, node, A, B, v) });
+}
+
+// The sensitivities of y = a^b: b·y/a through the base (b·a^(b−1)), y·ln a through
+// an exponent with an uncertainty ("2 ± 0.1" stands as a whole exponent).
+function exprPowSlope(st, node, A, B, y) {
+  if (!A.d && !B.d) return null;
+  let da = null;
+  if (A.d) {
+    exprWide(st, A, node.a, "the base of a '^'");
+    if (A.v.c !== 0n) da = decDiv(decMul(B.v, y), A.v);
+    else if (decSub(B.v, decOne()).c === 0n) da = decOne();
+    else if (decNumber(B.v) > 1) da = A.v;
+    else exprFail('The uncertainty of a zero base cannot be carried through this power (^@).', node.at);
+  }
+  if (B.d && (A.v.neg || A.v.c === 0n)) exprFail('An exponent with an uncertainty needs a base above zero (^@).', node.at);
+  return uncLin(st.wp, A.d, da, B.d, B.d && decMul(y, decLn(A.v, st.wp)));
 }
 
 const EXPR_MOLAR = qtyParse('mol/L');
@@ -650,7 +829,14 @@ function exprFn(st, node) {
   const wp = Math.max(st.wp, EXPR_MODEL.figures(row.rule, [A.prec]) + row.extra + EXPR_SPARE);
   const v = exprCheck(row.exact(A.v, wp), node.at, 'result');
   const options = row.rule === 'log' ? Object.assign({ of: exprPretty(exprSay(node.a.r)) }, row.options) : row.options;
-  return exprStep(st, v, row.rule, [A], text, options, { u, pt });
+  let d = null;
+  if (A.d) {
+    const k = row.slope(A.v, v, st.wp);
+    if (!k) exprFail('The uncertainty cannot be carried through ' + node.f + ' of zero (' + node.f + '@).', node.at);
+    d = uncLin(st.wp, A.d, k);
+    if (node.f !== 'abs') exprWide(st, A, node.a, node.f === 'exp' ? 'the argument of exp' : 'the argument of ' + node.f, node.f === 'exp' ? 1 : 0);
+  }
+  return exprStep(st, v, row.rule, [A], text, options, { u, pt, d });
 }
 
 // Working precision of the first pass. Only functions approximate; each works to its
@@ -679,7 +865,7 @@ function exprWpMax(st) {
 // asking the next for the digits it lacked.
 function exprPasses(st, max) {
   for (let wp = exprWp(st.t, max); ;) {
-    Object.assign(st, { wp, last: wp >= max, steps: [], count: null, molar: false });
+    Object.assign(st, { wp, last: wp >= max, steps: [], count: null, molar: false, src: [], consts: new Map(), wide: [] });
     try {
       for (const node of st.nodes) {
         st.at = node.at;
@@ -748,22 +934,46 @@ function exprFinal(st, node) {
   return qtyText(to) === qtyText(r.u) ? r : exprConvert(st, r, to, node.at);
 }
 
-const EXPR_EVAL = { num: exprNum, const: exprConst, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn, end: exprFinal };
+const EXPR_EVAL = {
+  num: exprNum, const: exprConst, neg: exprNeg, bin: exprBin, pow: exprPow, fn: exprFn, end: exprFinal, ref: exprRef, def: exprDef,
+};
 
-// { answer, unit, figures, place, exact, logOf, steps, note, error }: the answer's
-// display text (the number alone) and its unit as plain text ('' for none), its
-// figures and place as dplace counts (null when exact: then in full within 15
-// digits, else 15 figures, as the last step says; a logarithm's figures are its
-// decimals), for a logarithm logOf { figures, of } (the figures of the number it
-// was taken of, and that number; else null), the steps { text, value, unit, figures, place,
-// rule, mark, cancelled }, a note on what the student may have meant ('' for none),
-// and error null or { message, at } (0-based); '' and no steps on error.
-export function exprEval(text) {
-  const out = { answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', error: null };
-  if (typeof text !== 'string' || text.trim() === '') return out;
-  try {
-    const t = exprTokens(text);
-    const st = { t, i: 0, depth: 0, nodes: [], steps: [], written: [], end: text.trimEnd().length };
+const EXPR_MINUS = decNeg(decOne());
+
+// Notes an input of a curved operation whose uncertainty is too wide for the
+// straight-line approximation: relative to its value (abs: 0), or, for exp and
+// 10^x (abs: the factor), u·factor, the result's own relative uncertainty.
+function exprWide(st, r, node, what, abs) {
+  if (!r.d || st.wide.length >= 3) return;
+  const u = uncRough(r.d, st.src);
+  const rel = abs ? u * abs : u / Math.abs(decNumber(r.v));
+  if (!(rel > UNC_WIDE)) return;
+  const name = node && node.k === 'ref' ? node.name : node && node.k === 'num' && node.unc ? node.unc.src : exprPretty(exprSay(r));
+  st.wide.push({ what, name, rel });
+}
+
+// The statements of a text, parsed in order into st.nodes: each a definition
+// ("mass = 12.11 ± 0.02 g") or an expression, with "→ unit" at its end if it likes;
+// the last one is the answer. Returns its end node.
+function exprStatements(st, text) {
+  const all = st.t;
+  const parts = [[]];
+  for (const t of all) {
+    if (t.k === 'sep') parts.push([]);
+    else parts[parts.length - 1].push(t);
+  }
+  const whole = parts.length === 1;
+  let end = null;
+  for (const part of parts) {
+    if (part.length === 0) continue;
+    Object.assign(st, { t: part, i: 0, end: whole ? text.trimEnd().length : part[part.length - 1].end });
+    let name = null;
+    if (part.length > 1 && part[0].k === 'w' && part[1].k === '=') {
+      name = part[0];
+      exprDefinable(st, name);
+      st.i = 2;
+      if (!part[2]) exprFail("Expected a value after '='@, as in mass = 12.11 \u00b1 0.02 g.", part[1].at);
+    }
     const root = exprSum(st);
     const arrow = st.t[st.i];
     let to = null;
@@ -772,7 +982,64 @@ export function exprEval(text) {
       to = exprUnits(st, true);
     }
     exprEnd(st, null);
-    const end = exprNode(st, { k: 'end', a: root, to, at: arrow && to ? arrow.at : 0 });
+    end = exprNode(st, { k: 'end', a: root, to, at: arrow && to ? arrow.at : 0 });
+    if (name) {
+      end = exprNode(st, { k: 'def', a: end, name: name.v, at: name.at });
+      st.defs.set(name.v, end);
+    }
+  }
+  st.t = all;
+  return end;
+}
+
+// A name may be defined once, and may not be a function's, a constant's or a unit's.
+function exprDefinable(st, w) {
+  const fn = exprHas(FUNCS, w.v.toLowerCase());
+  if (!w.name || fn || constValue(w.v) !== null || unitOf(w.v) !== null || w.v === 'fl') {
+    const what = fn ? 'a function' : constValue(w.v) !== null ? 'a constant' : 'a unit';
+    exprFail("'" + w.v + "'@ is " + what + ': choose another name for the quantity, as in ' + w.v + '_1.', w.at);
+  }
+  if (st.defs.has(w.v)) exprFail("'" + w.v + "'@ is defined twice: a name stands for one measurement.", w.at);
+}
+
+// The statement a position lies in, counted from 1.
+function exprStatementAt(st, at) {
+  return st.seps.filter((x) => x < at).length + 1;
+}
+
+// The uncertainty record of a result r shown as `full` when its u is zero, and the
+// note on curved operations with wide inputs ('' for none).
+function exprUncertainty(st, r, full) {
+  const rec = uncReport(r.v, r.d || new Map(), st.src, qtyText(r.u), full, st.wp);
+  if (!rec) return null;
+  const pct = (x) => String(Number((x * 100).toPrecision(2))) + ' %';
+  const w = st.wide[0];
+  rec.note = w ? 'First-order propagation may mislead here: ' + w.what + ', ' + exprPretty(w.name) + ', has a relative uncertainty of '
+    + pct(w.rel) + ' (above ' + UNC_WIDE * 100 + ' %)' + (st.wide.length > 1 ? ', and so has another input' : '')
+    + '. Over \u00b1 u the operation is curved, so the true spread may be wider or lopsided; take \u00b1 u as a rough guide.' : '';
+  return rec;
+}
+
+// { answer, unit, figures, place, exact, logOf, steps, note, uncertainty, error }:
+// the answer's display text (the number alone) and its unit as plain text ('' for none), its
+// figures and place as dplace counts (null when exact: then in full within 15
+// digits, else 15 figures, as the last step says; a logarithm's figures are its
+// decimals), for a logarithm logOf { figures, of } (the figures of the number it
+// was taken of, and that number; else null), the steps { text, value, unit, figures, place,
+// rule, mark, cancelled }, a note on what the student may have meant ('' for none),
+// the uncertainty when a source has one (else null; see exprUncertainty), and error
+// null or { message, at } (0-based); '' and no steps on error. Several statements
+// (separated by ';' or lines) give the last one's answer, the steps of all.
+export function exprEval(text) {
+  const out = {
+    answer: '', unit: '', figures: null, place: null, exact: false, logOf: null, steps: [], note: '', uncertainty: null, error: null,
+  };
+  if (typeof text !== 'string' || text.trim() === '') return out;
+  const st = { t: [], i: 0, depth: 0, nodes: [], steps: [], written: [], text, defs: new Map(), seps: [] };
+  try {
+    st.t = exprTokens(text, st.seps);
+    const end = exprStatements(st, text);
+    if (!end) return out;
     exprPasses(st, exprWpMax(st));
     const r = end.r;
     const p = r.prec;
@@ -794,9 +1061,12 @@ export function exprEval(text) {
     return Object.assign(out, {
       answer, unit: qtyText(r.u), figures: p.exact ? null : p.fig, place: p.exact ? null : p.place, exact: !!p.exact,
       logOf: p.log || null, steps: st.steps, note: notes.join(' '),
+      uncertainty: st.src.length ? exprUncertainty(st, r, uncFull(r.v)) : null,
     });
   } catch (e) {
     out.error = e && typeof e.exprMsg === 'string' ? { message: e.exprMsg, at: e.at } : { message: 'This expression cannot be worked out.', at: 0 };
+    // In a text of several statements the message names the statement.
+    if (st.seps.length && e && typeof e.exprMsg === 'string') out.error.message = 'Statement ' + exprStatementAt(st, e.at) + ': ' + out.error.message;
     return out;
   }
 }

@@ -3,6 +3,8 @@
 import { exprEval } from '../calc/expr.js';
 import { opsHelp } from '../calc/ops.js';
 import { pairCalc } from '../calc/pair.js';
+import { readingsOf } from '../calc/readings.js';
+import { uncPercentText } from '../calc/uncertainty.js';
 import { decRaw } from '../core/decimal.js';
 import { parseNum } from '../core/notation.js';
 import { ruleText } from '../core/rules.js';
@@ -33,7 +35,7 @@ function calc() {
   let h = '<p>' + ruleText(c.rule, 'pane');
   if (!c.inRange) h += '</p><p class="muted small">' + TOOLS_CALC_RANGE;
   else if (c.ans === '') h += '</p><p class="muted small">' + TOOLS_CALC_DIGITS;
-  else h += '<br>Raw answer ' + decRaw(c.r) + ' → <b>' + c.ans + '</b>';
+  else h += '<br>Raw answer ' + decRaw(c.r) + ' \u2192 <b>' + c.ans + '</b>';
   out.innerHTML = h + '</p><p class="muted small">' + TOOLS_CALC_NOTE + '</p>';
   // The answer with its rule, or, out of range, why there is none.
   shellSay('#calcSay', out.children[c.inRange && c.ans !== '' ? 0 : 1]);
@@ -123,8 +125,11 @@ function toolsShowExpr() {
   const how = r.exact ? 'exact: shown ' + (full ? 'in full' : 'to 15 significant figures')
     : r.logOf ? numPlace(r.place) + ' (from ' + figs(r.logOf.figures) + ' of ' + r.logOf.of + ')'
       : figs(r.figures) + ' (' + numPlace(r.place) + ')';
-  out.innerHTML = '<div class="res">' + r.answer + (r.unit ? ' ' + toolsEsc(r.unit) : '') + '</div><p class="muted small">' + how + '</p>'
-    + (r.note ? '<p class="muted small">' + toolsEsc(r.note) + '</p>' : '');
+  if (r.uncertainty) toolsShowUnc(out, r, how);
+  else {
+    out.innerHTML = '<div class="res">' + r.answer + (r.unit ? ' ' + toolsEsc(r.unit) : '') + '</div><p class="muted small">' + how + '</p>'
+      + (r.note ? '<p class="muted small">' + toolsEsc(r.note) + '</p>' : '');
+  }
   shellSay('#calcSay', out.firstChild);
   if (last) {
     const ol = document.createElement('ol');
@@ -144,6 +149,80 @@ function toolsShowExpr() {
     });
     out.append(ol);
   }
+}
+
+// An answer with an uncertainty: value ± u in its unit, the relative uncertainty and
+// the significant-figure answer beside it, the budget of the sources (largest
+// contribution first) and, where first-order propagation may mislead, a note.
+function toolsShowUnc(out, r, how) {
+  const x = r.uncertainty;
+  const unit = r.unit ? ' ' + r.unit : '';
+  const res = toolsEl('div', 'res');
+  res.append(...toolsRaised(x.text));
+  const line = toolsEl('p', 'muted small');
+  const rel = x.relative === null ? '' : 'Relative uncertainty ' + uncPercentText(x.relative) + '. ';
+  line.append(...toolsRaised(rel + 'By significant-figure rules: '), ...toolsSup(r.answer), unit + ' (' + how.replace(/<[^>]*>/g, '') + ').');
+  out.replaceChildren(res, line);
+  if (r.note) out.append(toolsEl('p', 'muted small', r.note));
+  const table = toolsEl('table', 'budget');
+  table.append(toolsEl('caption', '', 'Uncertainty budget: each source\u2019s sensitivity |\u2202y/\u2202x| (the answer\u2019s unit per the source\u2019s), its contribution |\u2202y/\u2202x|\u00b7u and its share of the variance'));
+  const head = document.createElement('tr');
+  for (const h of ['Source', 'Value \u00b1 u', '|\u2202y/\u2202x|', 'Contribution', 'Share']) head.append(toolsEl('th', '', h));
+  table.append(head);
+  for (const b of x.budget) {
+    const tr = document.createElement('tr');
+    const cell = (text) => {
+      const td = document.createElement('td');
+      td.append(...toolsRaised(text));
+      return td;
+    };
+    tr.append(cell(b.source), cell(b.value + ' \u00b1 ' + b.u), cell(b.sensitivity), cell(b.contribution), cell(b.share + ' %'));
+    table.append(tr);
+  }
+  const wrap = toolsEl('div', 'uscroll');
+  wrap.append(table);
+  out.append(wrap);
+  if (x.note) out.append(toolsEl('p', 'muted small', x.note));
+}
+
+// An answer's text as nodes: "1.2 × 10<sup>3</sup>" (the form answers take) with its
+// power raised, built as text and elements.
+function toolsSup(text) {
+  const m = /^(.*) \u00d7 10<sup>(-?\d+)<\/sup>$/.exec(text);
+  return m ? [m[1] + ' \u00d7 10', toolsEl('sup', '', m[2])] : [text];
+}
+
+// The repeated-readings tool: n, mean, s, s/√n and mean ± u, or why not; its
+// button puts "mean ± u unit" into the expression field.
+function toolsReadings() {
+  const out = $('#readOut');
+  const field = $('#readIn');
+  const r = readingsOf(field.value);
+  $('#readUse').disabled = !!r.error || r.n === 0;
+  toolsInvalid(field, out, r.error);
+  if (r.error) {
+    out.replaceChildren(toolsEl('p', 'err', r.error));
+    return;
+  }
+  if (r.n === 0) {
+    out.replaceChildren();
+    return;
+  }
+  const unit = r.unit ? ' ' + r.unit : '';
+  const p = toolsEl('p', '');
+  p.append(...toolsRaised('n = ' + r.n + ', mean ' + r.mean + unit + ', sample standard deviation s = ' + r.s + unit
+    + ', standard uncertainty of the mean s/\u221an = ' + r.u + unit + ': '), toolsEl('b', '', ''));
+  p.lastChild.append(...toolsRaised(r.text));
+  out.replaceChildren(p);
+}
+
+function toolsUseReadings() {
+  const r = readingsOf($('#readIn').value);
+  if (r.error || r.n === 0) return;
+  const field = $('#xIn');
+  field.value = r.expr;
+  toolsShowExpr();
+  field.focus();
 }
 
 // Steps shown at each end of a long list.
@@ -191,4 +270,7 @@ export function initCalc() {
   calc();
   $('#xIn').addEventListener('input', toolsShowExpr);
   toolsShowExpr();
+  $('#readIn').addEventListener('input', toolsReadings);
+  $('#readUse').addEventListener('click', toolsUseReadings);
+  toolsReadings();
 }
