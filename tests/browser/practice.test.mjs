@@ -217,7 +217,7 @@ test('CU.practice and CU.judge: the same records as the modules give, type ids l
   assert.ok(got.verdicts.every((v, k) => v.right && v.answer === got.qs[k].answer));
   assert.equal(got.wrong.right, false);
   assert.equal(got.refused, 'RangeError: count: a whole number from 1 to 40');
-  assert.deepEqual(got.members, ['_t', 'open', 'expr', 'practice', 'judge']);
+  assert.deepEqual(got.members, ['_t', 'open', 'expr', 'readings', 'practice', 'judge']);
   await view.close();
 });
 
@@ -239,11 +239,11 @@ test('self-check quiz: the right option named to screen readers and marked by a 
     const text = (html) => html.replace(/<sup>(.*?)<\/sup>/g, ' to the power $1');
     seen.forEach((s, i) => {
       if (i === ok) {
-        assert.equal(s.label, text(s.html) + (ok === 0 ? ', your answer, right' : ', the right answer'));
+        assert.equal(s.label, text(s.html) + ' \u2713 right answer' + (ok === 0 ? ', your answer' : ''));
         assert.equal(s.mark, '"  ✓ right answer" / ""');
       } else if (i === 0) {
         assert.equal(s.cls, 'qo bad');
-        assert.equal(s.label, text(s.html) + ', your answer, not right');
+        assert.equal(s.label, text(s.html) + ' \u2717 your answer, not right');
         assert.equal(s.mark, '"  ✗ your answer" / ""');
       } else {
         assert.deepEqual([s.cls, s.label, s.mark], ['qo', null, 'none']);

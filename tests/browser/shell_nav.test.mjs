@@ -248,7 +248,7 @@ test('CU: exact shape, and open with good and bogus keys', async () => {
         global: [d.enumerable, 'value' in d],
       };
     });
-    assert.deepEqual(shape.keys, ['_t', 'open', 'expr', 'practice', 'judge']);
+    assert.deepEqual(shape.keys, ['_t', 'open', 'expr', 'readings', 'practice', 'judge']);
     assert.equal(shape.proto, true);
     assert.deepEqual(shape.tKeys, ['parseNum', 'sigfigs', 'roundSig', 'decimals', 'val', 'QG', 'tconv']);
     assert.equal(shape.tProto, true);

@@ -141,7 +141,7 @@ test('offline copy: real download of "<!DOCTYPE html>\\n" + __SRC__, the page as
       assert.equal(c.mode, 'CSS1Compat');
       assert.equal(c.title, 'Quorvia · Constants, Units & Significant Figures | Vellquin Education');
       assert.deepEqual(c.open, ['pane-const']);
-      assert.deepEqual(c.cu, ['_t', 'open', 'expr', 'practice', 'judge']);
+      assert.deepEqual(c.cu, ['_t', 'open', 'expr', 'readings', 'practice', 'judge']);
       assert.equal(c.added, false);
       await copy.page.click('.tab[data-tab="sci"]');
       assert.deepEqual(await copy.page.evaluate(() => [location.hash,

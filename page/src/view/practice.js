@@ -248,6 +248,8 @@ export function initPractice() {
 // the option picked, when wrong), beside the marks its classes show.
 export function quizNameAnswer(btns, right, picked) {
   const words = (b) => Array.from(b.childNodes, (n) => (n.nodeName === 'SUP' ? ' to the power ' : '') + n.textContent).join('');
-  btns[right].setAttribute('aria-label', words(btns[right]) + (picked === right ? ', your answer, right' : ', the right answer'));
-  if (picked !== right) btns[picked].setAttribute('aria-label', words(btns[picked]) + ', your answer, not right');
+  // Each name holds the option's visible text with its mark's words, so that what is
+  // seen and what is heard agree.
+  btns[right].setAttribute('aria-label', words(btns[right]) + ' \u2713 right answer' + (picked === right ? ', your answer' : ''));
+  if (picked !== right) btns[picked].setAttribute('aria-label', words(btns[picked]) + ' \u2717 your answer, not right');
 }
