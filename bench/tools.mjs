@@ -54,6 +54,11 @@ const UNIT500 = ['2.0 mol \u00d7 18.02 g/mol + ', '25.0 mL \u00d7 0.100 mol/L \u
   return s + (i + 1) + '.0 ' + ['g', 'mol', 'm', 'J/mol'][i];
 });
 
+// Expressions with 6 measured sources and 10 operations, propagated.
+const UNC6 = ['(12.11 \u00b1 0.02 + 18.0 \u00b1 0.1) \u00d7 1.013 \u00b1 0.002 \u2212 4.56 \u00b1 0.01 \u00f7 (1.40 \u00b1 0.05) + 2.0 \u00b1 0.1 \u00d7 3.00 \u00b1 0.02 \u2212 1.0 + 2.0 \u00d7 3.0 + 1.0',
+  'mass = 12.11 \u00b1 0.02 g; vol = 10.0 \u00b1 0.1 mL; temp = 298.2 \u00b1 0.5 K; pres = 1.00 \u00b1 0.01 atm; amt = 0.050 \u00b1 0.001 mol; k_1 = 2.0 \u00b1 0.2; mass / vol \u00d7 k_1 + amt \u00d7 18.02 g/mol / vol \u00d7 pres / (1.00 atm) \u00d7 temp / (298 K)',
+  'log(2.0 \u00b1 0.1) + ln(3.00 \u00b1 0.05) \u00d7 (1.0 \u00b1 0.1) \u2212 sqrt(4.00 \u00b1 0.04) + 10^(0.50 \u00b1 0.01) \u00d7 (2.00 \u00b1 0.02) \u00f7 (5.0 \u00b1 0.1) + 1.0 \u2212 2.0 + 3.0'];
+
 const TOOLS = [
   { name: 'counter (sfIn)', tab: 'sf', field: '#sfIn', others: [] },
   { name: 'rounding tool (rIn)', tab: 'sf', field: '#rIn', others: [['#rN', '12']] },
@@ -63,6 +68,7 @@ const TOOLS = [
   { name: 'converter, mass to u (uv)', tab: 'units', field: '#uv', others: [['#uc', 'mass'], ['#ut', 'u']], texts: CONV_TEXTS },
   { name: 'expression, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: EXPR6 },
   { name: 'expression with units, 6 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: UNIT6 },
+  { name: 'expression with 6 sources ±, 10 operations (xIn)', tab: 'calc', field: '#xIn', others: [], texts: UNC6, target: 0.5 },
   { name: `expression with units, ${Math.min(...UNIT500.map((t) => t.length))}-${Math.max(...UNIT500.map((t) => t.length))} characters (xIn)`,
     tab: 'calc', field: '#xIn', others: [], texts: UNIT500, target: 1 },
   { name: `expression, ${Math.min(...EXPR500.map((t) => t.length))}-${Math.max(...EXPR500.map((t) => t.length))} characters (xIn)`,
