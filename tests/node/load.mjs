@@ -20,15 +20,6 @@ vm.runInThisContext(fs.readFileSync(path.join(PAGE_DIR, 'data.js'), 'utf8'), { f
 // The data script's tables, as the page's modules see them.
 export const DATA = vm.runInThisContext('({ CONST, CONV, UNITS, UNC })');
 
-// A small seeded generator (mulberry32) for repeatable property and fuzz tests.
-// Self-contained, so that its source can also run inside a page.
-export function seeded(seed) {
-  let a = seed >>> 0;
-  return function next() {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+// The seeded generator (mulberry32) of the page's practice, for repeatable property
+// and fuzz tests. Self-contained, so that its source can also run inside a page.
+export { seededRandom as seeded } from '../../page/src/quiz/seeded.js';
