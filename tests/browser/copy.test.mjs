@@ -90,7 +90,8 @@ test('where the browser refuses the clipboard, a hidden field copies the value',
   assert.equal(await clip(page), '2.99792458e8');
   const after = await page.evaluate(() => ({
     focus: document.activeElement.getAttribute('aria-label'),
-    fields: document.querySelectorAll('textarea').length,
+    // The hidden field is gone again (the readings field is the page's own).
+    fields: document.querySelectorAll('textarea:not(#readIn)').length,
   }));
   assert.deepEqual(after, { focus: 'Copy value of Speed of light in vacuum', fields: 0 });
   await view.close();

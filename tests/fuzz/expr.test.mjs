@@ -15,17 +15,17 @@ const { exprEval } = PAGE;
 
 // Pieces of expressions, weighted towards digits so that many texts are readable.
 const ALPHABET = [
-  ...'0123456789'.repeat(3), '0', '0', '.', '.', '.5', '+', '-', '*', '/', '\u00d7', '\u00f7', '\u2212', '\u2013',
+  ...'0123456789'.repeat(4), '0', '0', '.', '.', '.5', '+', '-', '*', '/', '\u00d7', '\u00f7', '\u2212', '\u2013',
   '^', '^2', '^-1', '(', '(', ')', ')', 'log(', 'ln(', 'sqrt(', 'exp(', '10^(', '#', ',', ',000', 'e', 'E', 'e-',
   ' \u00d7 10^', 'x10^', '\u00b710^', '\u00d710\u207b\u00b3', '\u00b2', '\u2070', '\u207b', ' ', ' ', '\u00a0', '\t',
   'x', 'pi', 'NaN', '@', '<b>', '&', '"', '\ud83d\ude00', '\ud83d', '9'.repeat(30), '1e308', '1e-308', '999^',
   // Units, constants and conversions, and their traps.
   ' g', ' mol', ' mL', ' L', ' m', ' cm', ' K', ' \u00b0C', ' \u00b0F', ' J', ' atm', ' min', ' h', ' M', '/mol', '/(mol\u00b7K)',
   '\u00b7', ' fl oz', ' \u00b5L', ' u', ' Pa', '\u00b3', '\u207b\u00b9', 'R', 'N_A', 'h', 'c', 'e', 'F', 'k_B', 'm_e', ' \u2192 ', ' -> ',
-  ' kJ', '\u200b', ',5', ' 000',
+  ' kJ', '\u200b', ',5', ' 000', ' \u00b1 ', ' +/- ', '(2)', ' %', ';', '\n', 'x_1 = ', 'mass', ' = ',
 ];
 
-const KEYS = ['answer', 'unit', 'figures', 'place', 'exact', 'logOf', 'steps', 'note', 'error'];
+const KEYS = ['answer', 'unit', 'figures', 'place', 'exact', 'logOf', 'steps', 'note', 'uncertainty', 'error'];
 const STEP_KEYS = ['text', 'value', 'unit', 'figures', 'place', 'rule', 'mark', 'cancelled'];
 const ANSWER = /^-?\d+(?:\.\d*)?$|^-?\d(?:\.\d+)? \u00d7 10<sup>-?\d+<\/sup>$/;
 const BAD_WORDS = /NaN|Infinity|undefined/;
@@ -51,7 +51,9 @@ test(`${COUNT} random texts through the expression calculator (seed ${SEED})`, (
     }
     const fail = (what) => assert.fail(`seed ${SEED}, input ${i}: ${what} for ${JSON.stringify(text)}: ${JSON.stringify(r)}`);
     if (!r || Object.keys(r).join() !== KEYS.join()) fail('record shape');
-    if (BAD_WORDS.test(JSON.stringify(r))) fail('a failed number shown');
+    // A quantity's name is the student's own and is shown as typed ("NaNx_1 = 0").
+    const bad = BAD_WORDS.exec(JSON.stringify(r));
+    if (bad && !text.includes(bad[0])) fail('a failed number shown');
     if (r.error) {
       if (Object.keys(r.error).join() !== 'message,at' || typeof r.error.message !== 'string') fail('error shape');
       if (!whole(r.error.at) || r.error.at < 0 || r.error.at > text.length) fail('error position');
@@ -59,7 +61,8 @@ test(`${COUNT} random texts through the expression calculator (seed ${SEED})`, (
       if (r.answer !== '' || r.steps.length || r.figures !== null || r.place !== null || r.exact) fail('a partial answer');
       continue;
     }
-    if (text.trim() === '') {
+    // Blank statements only (white space and ';') give nothing to show, as a blank field does.
+    if (text.replace(/[;\s]/g, '') === '') {
       if (r.answer !== '' || r.steps.length) fail('an answer for blank input');
       continue;
     }

@@ -363,3 +363,11 @@ test('random expressions with uncertainties and shared names agree with exact de
     else assert.equal(r.uncertainty.text, want, `seed case ${c}: ${text}`);
   }
 });
+
+test('an answer no measured source enters has an uncertainty of 0 and an empty budget', () => {
+  for (const text of ['.3(2)\nR', 'x_1 = 2.0 \u00b1 0.1; 3.0 \u00d7 2']) {
+    const r = PAGE.exprEval(text);
+    assert.equal(r.error, null, text);
+    assert.deepEqual([r.uncertainty.u, r.uncertainty.budget], ['0', []], text);
+  }
+});

@@ -510,7 +510,7 @@ function exprSource(st, node, v, unit) {
     u = decMake(false, BigInt(node.t.cu), -node.t.p.frac.length, 1n, false);
     uText = uncFull(u);
   } else {
-    u = decOf(c.t.p);
+    u = exprCheck(decOf(c.t.p), c.t.at, 'uncertainty');
     uText = c.t.src;
     if (c.pct) {
       u = decDiv(decMul(v.neg ? decNeg(v) : v, u), decMake(false, 1n, 2, 1n, false));
@@ -570,9 +570,8 @@ function exprDef(st, node) {
   if (one) st.src[one.src].label = node.name;
   st.steps.push({
     text: node.name, value: shown.text, unit: qtyText(r.u), figures: r.prec.exact ? null : r.prec.fig,
-    place: r.prec.exact ? null : r.prec.place, mark: shown.mark, cancelled: [],
-    rule: 'Defined: ' + node.name + ' stands for this value wherever it is used'
-      + (r.d ? ', one measurement with one uncertainty.' : '.'),
+    place: r.prec.exact ? null : r.prec.place, rule: ruleText({ id: 'define', name: node.name, one: !!r.d }, 'step'),
+    mark: shown.mark, cancelled: [],
   });
   return r;
 }
@@ -1014,8 +1013,11 @@ function exprUncertainty(st, r, full) {
   if (!rec) return null;
   const pct = (x) => String(Number((x * 100).toPrecision(2))) + ' %';
   const w = st.wide[0];
-  rec.note = w ? 'First-order propagation may mislead here: ' + w.what + ', ' + exprPretty(w.name) + ', has a relative uncertainty of '
-    + pct(w.rel) + ' (above ' + UNC_WIDE * 100 + ' %)' + (st.wide.length > 1 ? ', and so has another input' : '')
+  // A zero with an uncertainty has no finite relative uncertainty.
+  const how = (x) => (Number.isFinite(x) ? 'a relative uncertainty of ' + pct(x) + ' (above ' + UNC_WIDE * 100 + ' %)'
+    : 'an uncertainty about a value of zero');
+  rec.note = w ? 'First-order propagation may mislead here: ' + w.what + ', ' + exprPretty(w.name) + ', has '
+    + how(w.rel) + (st.wide.length > 1 ? ', and so has another input' : '')
     + '. Over \u00b1 u the operation is curved, so the true spread may be wider or lopsided; take \u00b1 u as a rough guide.' : '';
   return rec;
 }

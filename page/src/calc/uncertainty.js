@@ -7,7 +7,7 @@
 // unit, rel }: what the budget calls it, its value's text, its uncertainty u exactly
 // (in the source's own unit) and as shown, that unit's text and, for a relative one,
 // the percent typed.
-import { decAdd, decDigits, decDiv, decLen, decMul, decNeg, decNumber, decPlaceDigits, decSigDigits, decSqrt, decTrim } from '../core/decimal.js';
+import { decSub, decAdd, decDigits, decDiv, decLen, decMul, decNeg, decNumber, decPlaceDigits, decSigDigits, decSqrt, decTrim } from '../core/decimal.js';
 
 // Sensitivities longer than this many digits (or approximations) are cut to the
 // working digits.
@@ -129,6 +129,8 @@ export function uncReport(v, d, sources, unit, full, wp) {
     const c2 = uncKeep(decMul(c, c), wp);
     sum = sum ? decAdd(sum, c2) : c2;
   }
+  // No source enters this answer (an earlier statement's measurement is not used): u is 0.
+  if (sum === null) sum = decSub(v, v);
   const u = sum.c === 0n ? sum : decSqrt(sum, wp);
   if (!u) return null;
   const shown = uncRound(v, u, full);

@@ -90,6 +90,9 @@ const RULES = {
     step: (r) => r.name + ' (' + r.cid + ') = ' + r.value + ' ' + r.unit + (r.exact ? ', exact by definition' : '')
       + '; to ' + ruleFigures(r.n) + ', rounding on the first dropped digit.',
   },
+  define: {
+    step: (r) => 'Defined: ' + r.name + ' stands for this value wherever it is used' + (r.one ? ', one measurement with one uncertainty.' : '.'),
+  },
   exact: {
     step: (r) => RULE_EXACT + (r.n === 'result' ? 'this result, so it stays exact.'
       : 'the answer, so it is exact, shown ' + (r.n === 'full' ? 'in full.' : 'to 15 significant figures.')),
