@@ -6,7 +6,7 @@ import { seeded } from './load.mjs';
 import { WHY } from './texts.mjs';
 import * as PAGE from './page.mjs';
 
-const NAMES = ['NUMS', 'pairs', 'T', 'shuf', 'rnd', 'QG'];
+const NAMES = ['NUMS', 'pairs', 'shuf', 'rnd', 'QG'];
 const TOP = 0.9999999999999999; // the largest double below 1
 
 // A random source that replays `draws` in order (then `rest` forever, or fails when
@@ -29,6 +29,8 @@ const REAL_RANDOM = Math.random;
 function load(random) {
   Math.random = random || REAL_RANDOM;
   const named = Object.fromEntries(NAMES.map((n) => [n, PAGE[n]]));
+  // The facts q3 asks for, as the quiz works them out.
+  named.T = PAGE.quizFacts();
   // The generators by their names, as the list QG holds them.
   [named.q1, named.q2, named.q3] = PAGE.QG;
   return named;

@@ -183,12 +183,18 @@ export function exprUnexpected(text, c, i) {
   return "Unexpected '" + c + "'@.";
 }
 
+// What each word met so far can be, kept: a word is looked up once.
+const EXPR_WORDS = new Map();
+
 // What a word can be: a function, a constant's typed name, a unit symbol (several at
 // once: "h" is the hour after a number and the Planck constant elsewhere).
 function exprWord(w, at) {
-  const fn = exprHas(FUNCS, w.toLowerCase());
-  const constant = constValue(w) !== null;
-  const unit = w !== 'fl' && unitOf(w) !== null;
+  let kind = EXPR_WORDS.get(w);
+  if (!kind) {
+    kind = { fn: exprHas(FUNCS, w.toLowerCase()), constant: constValue(w) !== null, unit: w !== 'fl' && unitOf(w) !== null };
+    EXPR_WORDS.set(w, kind);
+  }
+  const { fn, constant, unit } = kind;
   if (/^x$/i.test(w)) exprFail("'" + w + "'@ is not an operator: multiply with \u00d7 or *.", at);
   if (!fn && !constant && !unit && w !== 'fl') exprFail('Unknown word@: the functions are ' + opsNames() + '.', at);
   return { k: 'w', v: fn ? w.toLowerCase() : w, fn, constant, unit };

@@ -48,5 +48,10 @@ function factAnswer(row) {
   return factText(x, null) + ' ' + row[2];
 }
 
-// The facts as [prompt, answer].
-export const T = FACTS.map((row) => [row[0], factAnswer(row)]);
+// The facts as [prompt, answer], worked out when first asked for (not at start-up).
+let FACTS_T = null;
+
+export function quizFacts() {
+  if (!FACTS_T) FACTS_T = FACTS.map((row) => [row[0], factAnswer(row)]);
+  return FACTS_T;
+}

@@ -7,7 +7,7 @@ import { numSci } from '../core/digits.js';
 import { numHasExp, numWrittenExp, parseNum } from '../core/notation.js';
 import { ruleText } from '../core/rules.js';
 import { sigfigs } from '../core/sigfigs.js';
-import { T } from './facts.js';
+import { quizFacts } from './facts.js';
 import { rnd, shuf } from './random.js';
 
 // The list without the entries that already occurred earlier in it.
@@ -58,6 +58,7 @@ function q2() {
 
 // Recall a constant or a conversion factor; the wrong options are other facts' answers.
 function q3() {
+  const T = quizFacts();
   const row = rnd(T);
   const wrong = shuf(T.map((r) => r[1]).filter((x) => x !== row[1])).slice(0, 3);
   return {
