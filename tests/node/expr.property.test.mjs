@@ -9,6 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { seeded } from './load.mjs';
+import { abs, add, div, frac, mul, p10, sub } from './fractions.mjs';
 import * as PAGE from './page.mjs';
 
 const { exprEval } = PAGE;
@@ -17,17 +18,9 @@ const SEED = Number(process.env.EXPR_SEED ?? 4211) >>> 0;
 const COUNT = Number(process.env.EXPR_COUNT ?? 20000);
 
 // ---------------------------------------------------------------------------
-// Fractions { n, d }, d > 0
+// Fractions (fractions.mjs) by operator.
 
-const abs = (x) => (x < 0n ? -x : x);
-const p10 = (k) => 10n ** BigInt(k);
-const frac = (n, d) => (d < 0n ? { n: -n, d: -d } : { n, d });
-const ARITH = {
-  '+': (a, b) => frac(a.n * b.d + b.n * a.d, a.d * b.d),
-  '-': (a, b) => frac(a.n * b.d - b.n * a.d, a.d * b.d),
-  '*': (a, b) => frac(a.n * b.n, a.d * b.d),
-  '/': (a, b) => frac(a.n * b.d, a.d * b.n),
-};
+const ARITH = { '+': add, '-': sub, '*': mul, '/': div };
 
 // floor(log10 |a|), a not zero.
 function lead(a) {

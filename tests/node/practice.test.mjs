@@ -7,6 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DATA } from './load.mjs';
+import { abs, add, div, frac, mul, p10, sub } from './fractions.mjs';
 import * as PAGE from './page.mjs';
 
 const { PRACTICE_TYPES, practiceQuestions, judge, exprEval, sigfigs, parseNum, decOf, decRoundSig, constValue } = PAGE;
@@ -15,17 +16,9 @@ const SEEDS = Number(process.env.PRACTICE_SEEDS ?? 40);
 const IDS = ['count', 'round', 'pair', 'calc', 'log', 'notation', 'convert', 'constant'];
 
 // ---------------------------------------------------------------------------
-// Fractions { n, d }, d > 0, and typed numbers read here, not by the page.
+// Fractions (fractions.mjs) and typed numbers read here, not by the page.
 
-const abs = (x) => (x < 0n ? -x : x);
-const p10 = (k) => 10n ** BigInt(k);
-const frac = (n, d) => (d < 0n ? { n: -n, d: -d } : { n, d });
-const ARITH = {
-  '+': (a, b) => frac(a.n * b.d + b.n * a.d, a.d * b.d),
-  '−': (a, b) => frac(a.n * b.d - b.n * a.d, a.d * b.d),
-  '×': (a, b) => frac(a.n * b.n, a.d * b.d),
-  '÷': (a, b) => frac(a.n * b.d, a.d * b.n),
-};
+const ARITH = { '+': add, '−': sub, '×': mul, '÷': div };
 const same = (a, b) => a.n * b.d === b.n * a.d;
 
 // "3.40 × 10^-4", "120.", "-0.5" → { v, figs, place } (figures as written, the
