@@ -231,19 +231,22 @@ test('self-check quiz: the right option named to screen readers and marked by a 
     const before = await page.evaluate(() => [...document.querySelectorAll('#quizBody .qo')].map((b) => b.outerHTML));
     await page.locator('#quizBody .qo').first().click();
     const seen = await page.evaluate(() => [...document.querySelectorAll('#quizBody .qo')].map((b) => ({
-      cls: b.className, html: b.innerHTML, label: b.getAttribute('aria-label'), mark: getComputedStyle(b, '::after').content,
+      cls: b.className, html: b.innerHTML, mark: getComputedStyle(b, '::after').content, name: b.getAttribute('aria-label'),
+      // What a screen reader adds to the option's own text: its description.
+      label: b.hasAttribute('aria-describedby')
+        ? b.getAttribute('aria-describedby').split(' ').map((id) => document.getElementById(id).textContent).join(', ') : null,
     })));
     assert.deepEqual(seen.map((s) => s.html), before.map((h) => h.replace(/^<button class="qo">|<\/button>$/g, '')));
     const ok = seen.findIndex((s) => s.cls === 'qo ok');
     cases.add(ok === 0 ? 'picked right' : 'picked wrong');
-    const text = (html) => html.replace(/<sup>(.*?)<\/sup>/g, ' to the power $1');
     seen.forEach((s, i) => {
       if (i === ok) {
-        assert.equal(s.label, text(s.html) + ' \u2713 right answer' + (ok === 0 ? ', your answer' : ''));
+        assert.equal(s.label, 'right answer' + (ok === 0 ? ', your answer' : ''));
+        assert.equal(s.name, null, 'the option keeps its own text as its name');
         assert.equal(s.mark, '"  ✓ right answer" / ""');
       } else if (i === 0) {
         assert.equal(s.cls, 'qo bad');
-        assert.equal(s.label, text(s.html) + ' \u2717 your answer, not right');
+        assert.equal(s.label, 'your answer, not right');
         assert.equal(s.mark, '"  ✗ your answer" / ""');
       } else {
         assert.deepEqual([s.cls, s.label, s.mark], ['qo', null, 'none']);

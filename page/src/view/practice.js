@@ -244,12 +244,11 @@ export function initPractice() {
   wsNewSeed();
 }
 
-// The self-check quiz answered: its right option is named to screen readers (and
-// the option picked, when wrong), beside the marks its classes show.
+// The self-check quiz answered: its right option is described to screen readers as
+// the right answer (and the option picked as the student's answer, not right when
+// so), beside the marks its classes show. The words stand in hidden elements of the
+// pane and the option's own text stays its name, as it is seen.
 export function quizNameAnswer(btns, right, picked) {
-  const words = (b) => Array.from(b.childNodes, (n) => (n.nodeName === 'SUP' ? ' to the power ' : '') + n.textContent).join('');
-  // Each name holds the option's visible text with its mark's words, so that what is
-  // seen and what is heard agree.
-  btns[right].setAttribute('aria-label', words(btns[right]) + ' \u2713 right answer' + (picked === right ? ', your answer' : ''));
-  if (picked !== right) btns[picked].setAttribute('aria-label', words(btns[picked]) + ' \u2717 your answer, not right');
+  btns[right].setAttribute('aria-describedby', picked === right ? 'qOkSay qMineSay' : 'qOkSay');
+  if (picked !== right) btns[picked].setAttribute('aria-describedby', 'qMineSay qBadSay');
 }
